@@ -1,0 +1,3 @@
+#include "driver/run.h"
+
+int runQuillet(int, char**) { return 1; }

@@ -1,0 +1,1 @@
+#include "options/print_options.h"

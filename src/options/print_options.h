@@ -1,0 +1,36 @@
+#pragma once
+// PrintOptions: every setting of one run, with the built-in defaults. The option objects
+// write into it; the print job reads it and writes a few adjusted values back (geometry).
+//
+// Flags hold 0 or 1; integers are 16-bit settings (values read from words are clamped to
+// -32768..32767); lengths are single-precision floats (points for lineHeight, inches for
+// the margins); the three letter fields hold only the letters listed beside them.
+
+#include "support/dyn_string.h"
+
+#include <cstdint>
+
+struct PrintOptions {
+    uint8_t headers = 0;           // h: headers and footers
+    uint8_t lineNumbers = 0;       // n: line numbers
+    uint8_t headersAndNumbers = 0; // b: both
+    uint8_t landscape = 0;         // r: rotate to landscape
+    uint8_t twoUp = 0;             // 2: two logical pages per sheet
+    uint8_t showHelp = 0;          // ?: usage text instead of printing
+    uint8_t wordWrap = 0;          // W: wrap lines at 80 characters
+    DynString fontName{"Quillet"}; // F
+    int16_t fontSize = 10;         // s: points
+    float lineHeight = 0.0f;       // H: points; 0 derives it from the font size
+    float leftMargin = 0.75f;      // L: inches
+    float rightMargin = 0.75f;     // R
+    float topMargin = 0.45f;       // T
+    float bottomMargin = 0.45f;    // B
+    int16_t tabSize = 8;           // t: columns per tab stop
+    DynString outputName{"PRN"};   // o: file, "-" (standard output) or PRN (the spooler)
+    int16_t firstPage = 1;         // a
+    int16_t lastPage = 999;        // z
+    char paperSize = 'l';          // p: l letter, g legal, a A4
+    char paperTray = 'a';          // i: a automatic, 1 tray one, 2 tray two
+    char pageBreaks = 'n';         // P: n normal, i ignore form feeds, f only on form feeds
+    int16_t grayBarLines = 0;      // G: lines per gray bar; 0 means none
+};

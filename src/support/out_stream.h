@@ -1,0 +1,94 @@
+#pragma once
+// OutStream: buffered byte output with a sticky error. Writes go to a large buffer and reach
+// the sink in big blocks; the first failure is kept (with its errno) and later writes are
+// dropped, so a caller tests once, at the end.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class OutStream {
+  public:
+    OutStream();
+    virtual ~OutStream();
+    OutStream(const OutStream&) = delete;
+    OutStream& operator=(const OutStream&) = delete;
+
+    void write(const char* data, size_t n) {
+        if (n <= kBufSize - len_) {
+            __builtin_memcpy(buf_ + len_, data, n);
+            len_ += n;
+        } else {
+            writeSlow(data, n);
+        }
+    }
+    void put(char c) {
+        if (len_ == kBufSize) {
+            flushBuffer();
+        }
+        buf_[len_++] = c;
+    }
+    // Writes a zero-terminated text.
+    void puts(const char* text);
+    void puts(const std::string& text) { write(text.data(), text.size()); }
+    // Writes a signed integer in plain decimal.
+    void putInt(long long value);
+    // Hands the buffer to the sink; false once any write has failed.
+    bool flush();
+    // Flushes and closes the sink; false when anything failed (the error is kept).
+    bool close();
+    bool failed() const { return error_ != 0; }
+    // errno of the first failure, or 0.
+    int error() const { return error_; }
+
+  protected:
+    // Writes all n bytes to the sink; returns 0 or the errno of the failure.
+    virtual int sinkWrite(const char* data, size_t n) = 0;
+    // Closes the sink; returns 0 or an errno. The default does nothing.
+    virtual int sinkClose() { return 0; }
+    // Records a failure found outside a write (for example a spooler's exit status).
+    void setError(int err) {
+        if (error_ == 0) {
+            error_ = err;
+        }
+    }
+
+  private:
+    void writeSlow(const char* data, size_t n);
+    void flushBuffer();
+
+    static constexpr size_t kBufSize = 128 * 1024;
+    char* buf_;
+    size_t len_ = 0;
+    int error_ = 0;
+    bool closed_ = false;
+};
+
+// Writes to a file descriptor, which it may own (closed by close()).
+class FdOutStream : public OutStream {
+  public:
+    FdOutStream(int fd, bool owns) : fd_(fd), owns_(owns) {}
+    ~FdOutStream() override;
+
+  protected:
+    int sinkWrite(const char* data, size_t n) override;
+    int sinkClose() override;
+
+  private:
+    int fd_;
+    bool owns_;
+};
+
+// Collects everything in memory (tests and small texts).
+class StringOutStream : public OutStream {
+  public:
+    ~StringOutStream() override;
+    // Everything written so far (flushes first).
+    const std::string& str();
+
+  protected:
+    int sinkWrite(const char* data, size_t n) override;
+
+  private:
+    std::string text_;
+};

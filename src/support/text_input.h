@@ -1,0 +1,68 @@
+#pragma once
+// TextInput: buffered reader of an input text file in DOS text mode: carriage returns (13)
+// are dropped and byte 26 ends the file. Reads are large and the buffer is fixed, so memory
+// does not grow with the file.
+
+#include <cstddef>
+#include <cstdint>
+
+class TextInput {
+  public:
+    static constexpr int kEnd = -1;
+
+    TextInput();
+    ~TextInput();
+    TextInput(const TextInput&) = delete;
+    TextInput& operator=(const TextInput&) = delete;
+
+    // Opens a file for reading; false (and a closed, failed stream) when it cannot be opened.
+    bool open(const char* path);
+    // Reads from memory instead of a file (for tests of the layers above).
+    void openMemory(const char* data, size_t n);
+    // Closes the file; safe to call twice.
+    void close();
+    bool isOpen() const { return fd_ >= 0 || memData_ != nullptr; }
+    // The open file descriptor, or -1 (memory or closed).
+    int fd() const { return fd_; }
+
+    // The next byte (0 to 255) without taking it, or kEnd at the end of the text.
+    int peek() {
+        if (pos_ == len_ && !refill()) {
+            return kEnd;
+        }
+        return static_cast<unsigned char>(buf_[pos_]);
+    }
+    // Takes the next byte, or returns kEnd.
+    int get() {
+        int c = peek();
+        if (c != kEnd) {
+            ++pos_;
+        }
+        return c;
+    }
+    // Copies at most max bytes to dst, stopping before a line feed or form feed (left
+    // unread) or at the end of the text; returns the count.
+    uint32_t readSpan(char* dst, uint32_t max);
+
+    // True once a read found nothing at the end of the text (set by the line reader).
+    bool failed() const { return failed_; }
+    void setFailed() { failed_ = true; }
+    // errno of a read error that ended the text early, or 0.
+    int readError() const { return readError_; }
+
+  private:
+    // Fills the buffer with translated bytes; false at the end of the text.
+    bool refill();
+
+    static constexpr size_t kBufSize = 64 * 1024;
+    char* buf_;
+    size_t pos_ = 0;
+    size_t len_ = 0;
+    int fd_ = -1;
+    const char* memData_ = nullptr;
+    size_t memLen_ = 0;
+    size_t memPos_ = 0;
+    bool atEnd_ = false;
+    bool failed_ = false;
+    int readError_ = 0;
+};

@@ -1,0 +1,49 @@
+#include "support/dyn_string.h"
+#include "support/ptr_array.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PtrArray, GrowsByTheFixedStep) {
+    int a = 1, b = 2;
+    PtrArray<int> arr(1, 8);
+    arr.append(&a);
+    EXPECT_EQ(arr.capacity, 1);
+    arr.append(&b);
+    EXPECT_EQ(arr.capacity, 9);
+    EXPECT_EQ(arr.last, 1);
+    EXPECT_EQ(*arr.at(1), 2);
+}
+
+TEST(PtrArray, HoldsMoreThan32767Entries) {
+    OwningPtrArray<DynString> arr(1, 8);
+    for (int i = 0; i < 40000; ++i) {
+        arr.append(new DynString("x"));
+    }
+    EXPECT_EQ(arr.count(), 40000);
+}
+
+TEST(PtrArrayIter, WrapsBothWays) {
+    int v[3] = {0, 1, 2};
+    PtrArray<int> arr(4, 4);
+    for (int& x : v) {
+        arr.append(&x);
+    }
+    PtrArrayIter<int> it(arr);
+    it.prev();
+    EXPECT_EQ(*it.current(), 2);
+    it.next();
+    EXPECT_EQ(*it.current(), 0);
+    it.next();
+    it.next();
+    it.next();
+    EXPECT_EQ(*it.current(), 0);
+    int visited = 0;
+    for (PtrArrayIter<int> f(arr); f.valid(); f.advance()) {
+        EXPECT_EQ(*f.current(), visited++);
+    }
+    EXPECT_EQ(visited, 3);
+}
+
+} // namespace
