@@ -1,3 +1,5 @@
 #include "driver/run.h"
 
-int runQuillet(int, char**) { return 1; }
+int runQuillet(int, char**) {
+    return 1;
+}

@@ -12,7 +12,8 @@ DynString::DynString(uint32_t n) {
     }
 }
 
-DynString::DynString(const char* text) : DynString(text, static_cast<uint32_t>(std::strlen(text))) {}
+DynString::DynString(const char* text)
+    : DynString(text, static_cast<uint32_t>(std::strlen(text))) {}
 
 DynString::DynString(const char* data, uint32_t n) : DynString(n + 1) {
     std::memcpy(buf_, data, n);
@@ -26,14 +27,18 @@ DynString::DynString(const DynString& other) : DynString(other.capacity_) {
     }
 }
 
-DynString::~DynString() { delete[] buf_; }
+DynString::~DynString() {
+    delete[] buf_;
+}
 
 void DynString::setLength(uint32_t n) {
     length_ = n;
     buf_[n] = '\0';
 }
 
-void DynString::assign(const char* text) { assign(text, static_cast<uint32_t>(std::strlen(text))); }
+void DynString::assign(const char* text) {
+    assign(text, static_cast<uint32_t>(std::strlen(text)));
+}
 
 void DynString::assign(const char* data, uint32_t n) {
     reserve(n + 1);
@@ -52,7 +57,9 @@ void DynString::assign(const DynString& other) {
     }
 }
 
-void DynString::append(const char* text) { append(text, static_cast<uint32_t>(std::strlen(text))); }
+void DynString::append(const char* text) {
+    append(text, static_cast<uint32_t>(std::strlen(text)));
+}
 
 void DynString::append(const char* data, uint32_t n) {
     reserve(length_ + n + 1);

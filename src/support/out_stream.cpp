@@ -8,7 +8,9 @@
 OutStream::OutStream() : buf_(new char[kBufSize]) {}
 
 // Derived streams flush in their own destructors, while their sink still exists.
-OutStream::~OutStream() { delete[] buf_; }
+OutStream::~OutStream() {
+    delete[] buf_;
+}
 
 void OutStream::flushBuffer() {
     if (len_ != 0 && error_ == 0) {
@@ -29,7 +31,9 @@ void OutStream::writeSlow(const char* data, size_t n) {
     len_ = n;
 }
 
-void OutStream::puts(const char* text) { write(text, std::strlen(text)); }
+void OutStream::puts(const char* text) {
+    write(text, std::strlen(text));
+}
 
 void OutStream::putInt(long long value) {
     char digits[24];
@@ -51,7 +55,9 @@ bool OutStream::close() {
     return error_ == 0;
 }
 
-FdOutStream::~FdOutStream() { close(); }
+FdOutStream::~FdOutStream() {
+    close();
+}
 
 int FdOutStream::sinkWrite(const char* data, size_t n) {
     while (n > 0) {
@@ -77,7 +83,9 @@ int FdOutStream::sinkClose() {
     return rc == 0 ? 0 : errno;
 }
 
-StringOutStream::~StringOutStream() { close(); }
+StringOutStream::~StringOutStream() {
+    close();
+}
 
 const std::string& StringOutStream::str() {
     flush();

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string text(const DynString& s) { return std::string(s.c_str(), s.length()); }
+std::string text(const DynString& s) {
+    return std::string(s.c_str(), s.length());
+}
 
 TEST(DynStringTabs, ExpandsToTheNextStop) {
     struct Case {
@@ -101,7 +103,9 @@ TEST(DynStringReadLine, ALastLineFillingWholeChunksIsNotLost) {
 }
 
 TEST(DynStringReadLine, ZeroBytesAreOrdinaryAndByte26EndsTheFile) {
-    Reader r(std::string("a\0b\nc\x1a" "hidden\n", 13));
+    Reader r(std::string("a\0b\nc\x1a"
+                         "hidden\n",
+                         13));
     DynString line(81);
     line.readLine(r.in);
     EXPECT_EQ(text(line), std::string("a\0b", 3));

@@ -1,0 +1,1 @@
+// The PostScript document: print job, prolog, pagination and glyph font.
