@@ -1,0 +1,5 @@
+#include "driver/print_run.h"
+
+int printDocument(PrintOptions&, OwningPtrArray<DynString>&) {
+    return 1;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The document's own Type 3 font "Quillet": Courier for ASCII, a re-encoded Courier for
+// accented letters, Symbol for Greek and maths, bitmaps for line drawing; codes 128 to 255
+// follow the active code page.
+
+#include "support/out_stream.h"
+
+// The code page from QUILLET_CODEPAGE: 437, 850, 852, 860, 863 or 865; unset, empty or any
+// other value gives 437.
+int activeCodePage();
+
+// Writes the whole font definition (both fonts) for the given code page into the document.
+void writeGlyphFont(OutStream& out, int codePage);

@@ -1,1 +1,0 @@
-// The PostScript document: print job, prolog, pagination and glyph font.
