@@ -1,7 +1,196 @@
 #include "postscript/glyph_font.h"
 
-int activeCodePage() {
-    return 437;
+#include "postscript/code_page_tables.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kCodePages[] = {437, 850, 852, 860, 863, 865};
+constexpr int kDefaultCodePage = 437;
+
+// Glyph names of QuilletAccent, at codes kFirstAccentCode, kFirstAccentCode + 1, ...
+constexpr const char* kAccentNames[] = {
+    "Aacute",    "Acircumflex", "Adieresis",   "Agrave",      "Aring",     "Atilde",
+    "aacute",    "acircumflex", "adieresis",   "agrave",      "aring",     "atilde",
+    "Ccedilla",  "ccedilla",    "Eacute",      "Ecircumflex", "Edieresis", "Egrave",
+    "eacute",    "ecircumflex", "edieresis",   "egrave",      "Iacute",    "Icircumflex",
+    "Idieresis", "Igrave",      "iacute",      "icircumflex", "idieresis", "igrave",
+    "Ntilde",    "ntilde",      "Oacute",      "Ocircumflex", "Odieresis", "Ograve",
+    "Otilde",    "oacute",      "ocircumflex", "odieresis",   "ograve",    "otilde",
+    "Scaron",    "scaron",      "Uacute",      "Ucircumflex", "Udieresis", "Ugrave",
+    "uacute",    "ucircumflex", "udieresis",   "ugrave",      "ydieresis", "Zcaron",
+    "zcaron"};
+constexpr int kFirstAccentCode = 50;
+
+// Opens the font: QuilletAccent is a copy of Courier whose encoding is built from the
+// code/name pairs that follow.
+constexpr const char kAccentFontStart[] =
+    "4 dict begin/baseFont/Courier findfont def/newFont baseFont maxlength dict\n"
+    "def baseFont{exch dup dup/FID ne exch/Encoding ne and{exch newFont 3 1 roll\n"
+    "put}{pop pop}ifelse}forall/newEncoding 256 array def 0 1 255{newEncoding\n"
+    "exch/.notdef put}for/encodeArray[\n";
+
+// Defines QuilletAccent, the drawing procedures the glyphs call, and opens the Type 3 font
+// up to its encoding. Its box reaches down to -.264 because the bitmaps paint their bottom
+// row down to -.2634; a shallower box would clip it and break joined line drawing.
+constexpr const char kProcedures[] =
+    "]def encodeArray aload pop encodeArray length 2 idiv{newEncoding 3 1 roll\n"
+    "put}repeat newFont/Encoding newEncoding put newFont/FontName/QuilletAccent\n"
+    "put/QuilletAccent newFont definefont pop end"
+    "/std{/Courier findfont setfont 0 0\n"
+    "moveto show}bind def/acc{/QuilletAccent findfont setfont 0 0 moveto show}bind\n"
+    "def/acL{std 0 0 moveto show }bind def/acH{std 0 .1 moveto show }bind\n"
+    "def/acC{std moveto show }bind def"
+    "/sup{/Courier findfont .7 scalefont\n"
+    "setfont .1 .25 moveto show}bind def"
+    "/frac{/Courier findfont dup setfont 0 0\n"
+    "moveto(\xA4)show .5 scalefont setfont .3 0 moveto show 0 .3 moveto show}bind\n"
+    "def"
+    "/symDict 5 dict def/symMove{symDict begin/yPos exch def/xPos exch\n"
+    "def/yScale exch def/xScale exch def/char exch def gsave xScale yScale\n"
+    "scale/Symbol findfont setfont xPos yPos moveto char show grestore end}bind\n"
+    "def/sym{.83 .07 0 symMove}bind def"
+    "/bmap{8 10 true[13.333333 0 0 -9.1220068\n"
+    "0 7.597492]5 -1 roll imagemask}bind def"
+    "/newfont 7 dict def newfont\n"
+    "begin/FontType 3 def/FontMatrix[1 0 0 1 0 0]def/FontBBox[0 -.264 .6 .877]def\n"
+    "/Encoding[";
+
+constexpr const char kBuildChar[] =
+    "]def/BuildChar{.6 0 0 -.264 .6 .877 setcachedevice exch begin Encoding\n"
+    "exch get CharProcs exch get end exec}bind def/CharProcs 257 dict def\n"
+    "CharProcs begin/.notdef{}def";
+
+constexpr const char kFontEnd[] = "end end/Quillet newfont definefont pop\n";
+
+// Writes a one-byte PostScript string; the string delimiters and the backslash are escaped,
+// every other byte (codes above 127 too) goes in as it is.
+void writeCharString(OutStream& out, unsigned char code) {
+    out.put('(');
+    if (code == '(' || code == ')' || code == '\\') {
+        out.put('\\');
+    }
+    out.put(static_cast<char>(code));
+    out.put(')');
 }
 
-void writeGlyphFont(OutStream&, int) {}
+void writeBody(OutStream& out, const GlyphRecipe& glyph) {
+    switch (glyph.kind) {
+    case GlyphKind::Empty:
+        break;
+    case GlyphKind::Std:
+        writeCharString(out, glyph.code);
+        out.puts("std");
+        break;
+    case GlyphKind::Acc:
+        writeCharString(out, glyph.code);
+        out.puts("acc");
+        break;
+    case GlyphKind::AcL:
+    case GlyphKind::AcH:
+        writeCharString(out, glyph.code);
+        writeCharString(out, glyph.base);
+        out.puts(glyph.kind == GlyphKind::AcL ? "acL" : "acH");
+        break;
+    case GlyphKind::AcC:
+        writeCharString(out, glyph.code);
+        out.puts(glyph.text);
+        writeCharString(out, glyph.base);
+        out.puts("acC");
+        break;
+    case GlyphKind::Sym:
+    case GlyphKind::SymMove:
+        writeCharString(out, glyph.code);
+        out.puts(glyph.text);
+        out.puts(glyph.kind == GlyphKind::Sym ? " sym" : " symMove");
+        break;
+    case GlyphKind::Bitmap:
+        out.put('<');
+        out.puts(glyph.text);
+        out.puts(">bmap");
+        break;
+    case GlyphKind::Sup:
+        writeCharString(out, glyph.code);
+        out.puts("sup");
+        break;
+    case GlyphKind::Frac:
+        writeCharString(out, glyph.code);
+        writeCharString(out, glyph.base);
+        out.puts("frac");
+        break;
+    case GlyphKind::Raw:
+        out.puts(glyph.text);
+        break;
+    }
+}
+
+void writeProcedure(OutStream& out, int code, const GlyphRecipe& glyph) {
+    out.puts("/c");
+    out.putInt(code);
+    out.put('{');
+    writeBody(out, glyph);
+    out.puts("}def");
+}
+
+// Codes 0 to 127: control codes draw nothing, the printable ASCII codes draw Courier.
+GlyphRecipe lowGlyph(int code) {
+    if (code < 32 || code == 127) {
+        return {GlyphKind::Empty, 0, 0, nullptr};
+    }
+    return {GlyphKind::Std, static_cast<unsigned char>(code), 0, nullptr};
+}
+
+} // namespace
+
+int activeCodePage() {
+    const char* value = std::getenv("QUILLET_CODEPAGE");
+    if (value == nullptr || *value < '0' || *value > '9') {
+        return kDefaultCodePage;
+    }
+    char* end = nullptr;
+    long number = std::strtol(value, &end, 10);
+    for (int supported : kCodePages) {
+        if (*end == '\0' && number == supported) {
+            return supported;
+        }
+    }
+    return kDefaultCodePage;
+}
+
+void writeGlyphFont(OutStream& out, int codePage) {
+    out.puts(kAccentFontStart);
+    constexpr int accentCount = static_cast<int>(sizeof kAccentNames / sizeof kAccentNames[0]);
+    for (int i = 0; i < accentCount; ++i) {
+        out.putInt(kFirstAccentCode + i);
+        out.put('/');
+        out.puts(kAccentNames[i]);
+        out.put((i + 1) % 6 == 0 ? '\n' : ' ');
+    }
+    out.puts(kProcedures);
+
+    for (int code = 0; code < 256; ++code) {
+        out.puts("/c");
+        out.putInt(code);
+        if (code % 15 == 14) {
+            out.put('\n');
+        }
+    }
+    out.puts(kBuildChar);
+
+    for (int code = 0; code < 128; ++code) {
+        writeProcedure(out, code, lowGlyph(code));
+        if (code % 4 == 3) {
+            out.put('\n');
+        }
+    }
+    const GlyphRecipe* table = codePageTable(codePage);
+    if (table == nullptr) {
+        table = codePageTable(kDefaultCodePage);
+    }
+    for (int i = 0; i < kHighGlyphCount; ++i) {
+        writeProcedure(out, 128 + i, table[i]);
+        out.put('\n');
+    }
+    out.puts(kFontEnd);
+}

@@ -9,5 +9,7 @@
 // other value gives 437.
 int activeCodePage();
 
-// Writes the whole font definition (both fonts) for the given code page into the document.
+// Writes the whole font definition (QuilletAccent and Quillet) into the document, codes 128
+// to 255 from the table of the given code page (the 437 table for a code page without one).
+// Write failures stay in the stream's sticky error for the caller to test.
 void writeGlyphFont(OutStream& out, int codePage);

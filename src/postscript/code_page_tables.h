@@ -1,0 +1,35 @@
+#pragma once
+// Glyph recipes: how the font "Quillet" draws one character, and the constant tables that
+// give every code 128 to 255 of the six supported DOS code pages its recipe.
+
+// What a glyph procedure does; each kind writes its own procedure body.
+enum class GlyphKind : unsigned char {
+    Empty,   // draws nothing (the cell still advances)
+    Std,     // (code)std: a Courier character of the standard encoding
+    Acc,     // (code)acc: a letter of the re-encoded Courier "QuilletAccent"
+    AcL,     // (code)(base)acL: letter with a standard-encoding accent on it
+    AcH,     // (code)(base)acH: the same with the accent raised
+    AcC,     // (code)text(base)acC: the accent moved by the offset in text
+    Sym,     // (code)text sym: a Symbol character, text is the x scale
+    SymMove, // (code)text symMove: a Symbol character, text is scales and position
+    Bitmap,  // <text>bmap: an 8 x 10 bitmap, text is 20 hexadecimal digits
+    Sup,     // (code)sup: a small raised Courier character
+    Frac,    // (code)(base)frac: numerator code over denominator base
+    Raw,     // text: a PostScript text written as it is
+};
+
+// One glyph: which of code, base and text a kind uses is listed at GlyphKind; unused fields
+// are 0 and null.
+struct GlyphRecipe {
+    GlyphKind kind;
+    unsigned char code;
+    unsigned char base;
+    const char* text;
+};
+
+// Number of entries of a code-page table: codes 128 to 255.
+inline constexpr int kHighGlyphCount = 128;
+
+// The table of codes 128 to 255 (entry 0 is code 128) for code page 437, 850, 852, 860, 863
+// or 865; null for any other number.
+const GlyphRecipe* codePageTable(int codePage);
