@@ -1,0 +1,92 @@
+#include "options/arg_file.h"
+
+#include "driver/file_list.h"
+#include "driver/messages.h"
+#include "support/text_input.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\f';
+}
+
+// Appends every word of the text to tokens.
+void splitWords(const DynString& line, OwningPtrArray<DynString>& tokens) {
+    const char* p = line.c_str();
+    const char* end = p + line.length();
+    while (p < end) {
+        while (p < end && isSeparator(*p)) {
+            ++p;
+        }
+        const char* start = p;
+        while (p < end && !isSeparator(*p)) {
+            ++p;
+        }
+        if (p > start) {
+            tokens.append(new DynString(start, static_cast<uint32_t>(p - start)));
+        }
+    }
+}
+
+// Tries the places in order; stores the path that opens in found.
+bool locate(const char* name, const char* programDir, DynString& found) {
+    if (findFileIgnoringCase(name, found)) {
+        return true;
+    }
+    const char* filePart = fileNamePart(name);
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        DynString path(home);
+        if (home[std::strlen(home) - 1] != '/') {
+            path.append('/');
+        }
+        path.append(filePart);
+        if (findFileIgnoringCase(path.c_str(), found)) {
+            return true;
+        }
+    }
+    if (programDir != nullptr && *programDir != '\0') {
+        DynString path(programDir);
+        path.append(filePart);
+        if (findFileIgnoringCase(path.c_str(), found)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens) {
+    DynString path(static_cast<uint32_t>(0));
+    TextInput in;
+    if (!locate(name, programDir, path) || !in.open(path.c_str())) {
+        if (std::strcmp(name, kConfigName) != 0) {
+            reportError("Could not find file: %s\n", fileNamePart(name));
+        }
+        return false;
+    }
+    DynString line(20);
+    DynString segment(20);
+    for (;;) {
+        line.readLine(in);
+        if (in.failed()) {
+            break;
+        }
+        // A form feed separates words: the text after it continues the same line.
+        while (in.peek() == '\f') {
+            in.get();
+            segment.readLine(in);
+            line.append(' ');
+            line.append(segment.c_str(), segment.length());
+        }
+        if (line.length() > 0 && line[0] == ';') {
+            continue;
+        }
+        splitWords(line, tokens);
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Reading QUILLET.CFG and response files: files of command-line words.
+//
+// Format: text lines (carriage returns dropped); a line whose first character is ';' is a
+// comment; every other line is split into words at blanks, tabs and form feeds. A word has
+// the same meaning as a command-line argument; an '@' in these files is an ordinary
+// character.
+
+#include "support/dyn_string.h"
+#include "support/ptr_array.h"
+
+// The configuration file's name; a missing configuration file is not an error.
+inline constexpr char kConfigName[] = "QUILLET.CFG";
+
+// Finds the file name (as written, then in $HOME, then in programDir; in each place the exact
+// name first, then one that differs only in letter case) and appends its words to tokens.
+// Returns false when it is found nowhere, after writing "Could not find file: " and the
+// name's file part to standard error (silent for kConfigName). programDir ends with '/'
+// or is empty (no third place).
+bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens);

@@ -1,0 +1,188 @@
+#include "options/option.h"
+
+#include "driver/messages.h"
+
+#include <cfloat>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Length of the longest leading decimal number text: digits, an optional point with
+// digits, and an exponent only when digits follow its letter (and optional sign).
+size_t decimalLength(const char* s) {
+    size_t n = 0;
+    while (isDigit(s[n])) {
+        ++n;
+    }
+    if (s[n] == '.') {
+        ++n;
+        while (isDigit(s[n])) {
+            ++n;
+        }
+    }
+    if (s[n] == 'e' || s[n] == 'E') {
+        size_t e = n + 1;
+        if (s[e] == '+' || s[e] == '-') {
+            ++e;
+        }
+        if (isDigit(s[e])) {
+            while (isDigit(s[e])) {
+                ++e;
+            }
+            n = e;
+        }
+    }
+    return n;
+}
+
+// Converts decimal text in the C locale, whatever locale the terminal code has set.
+double convertDecimal(const std::string& text) {
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
+} // namespace
+
+Option::Option(char letter_, const char* label_, int16_t x_, int16_t y_)
+    : letter(letter_), label(label_), x(x_), y(y_) {}
+
+Option::~Option() = default;
+
+void Option::storeFromDialog() {}
+
+bool Option::reportWrongValue(const char* kind) const {
+    reportError("Option -%c must be followed by %s\n", letter, kind);
+    return false;
+}
+
+const char* Option::valueOf(const char* token) {
+    // The switch character and the letter; a word as short as "-" has no letter.
+    return token[0] == '\0' || token[1] == '\0' ? token + std::strlen(token) : token + 2;
+}
+
+FlagOption::FlagOption(char letter_, const char* label_, uint8_t* target_)
+    : Option(letter_, label_, 0, 0), target(target_) {}
+
+bool FlagOption::parseArg(const char*) {
+    *target = 1;
+    return true;
+}
+
+ValueOption::ValueOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width)
+    : Option(letter_, label_, x_, y_), picture(static_cast<uint32_t>(width + 3)) {
+    picture.append(' ');
+    for (int i = 0; i < width; ++i) {
+        picture.append('_');
+    }
+    picture.append(' ');
+}
+
+StringOption::StringOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width,
+                           DynString* target_)
+    : ValueOption(letter_, label_, x_, y_, width), target(target_) {}
+
+bool StringOption::parseArg(const char* token) {
+    const char* value = valueOf(token);
+    if (*value == '\0') {
+        return reportWrongValue("a string");
+    }
+    target->assign(value);
+    return true;
+}
+
+IntOption::IntOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width,
+                     int16_t* target_)
+    : ValueOption(letter_, label_, x_, y_, width), target(target_) {}
+
+bool IntOption::parseArg(const char* token) {
+    const char* value = valueOf(token);
+    if (!isDigit(*value)) {
+        return reportWrongValue("an integer");
+    }
+    int32_t n = 0;
+    for (; isDigit(*value); ++value) {
+        n = n * 10 + (*value - '0');
+        if (n > INT16_MAX) {
+            n = INT16_MAX; // clamped; further digits keep it there
+        }
+    }
+    *target = static_cast<int16_t>(n);
+    return true;
+}
+
+NumberOption::NumberOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width,
+                           float* target_)
+    : ValueOption(letter_, label_, x_, y_, width), target(target_) {}
+
+bool NumberOption::parseArg(const char* token) {
+    const char* value = valueOf(token);
+    if (!isDigit(*value) && *value != '.') {
+        return reportWrongValue("a number");
+    }
+    const std::string text(value, decimalLength(value));
+    const double d = text == "." ? 0.0 : convertDecimal(text);
+    *target = d > FLT_MAX ? FLT_MAX : static_cast<float>(d);
+    return true;
+}
+
+ChoiceList::ChoiceList(char* target_) : OwningPtrArray<Choice>(4, 8), target(target_) {}
+
+void ChoiceList::add(char letter, const char* label) {
+    append(new Choice{letter, label, 0});
+}
+
+ChoiceOption::ChoiceOption(char letter_, const char* label_, int16_t x_, int16_t y_,
+                           ChoiceList* choices_)
+    : Option(letter_, label_, x_, y_), choices(choices_) {}
+
+void ChoiceOption::storeFromDialog() {
+    for (PtrArrayIter<Choice> it(*choices); it.valid(); it.advance()) {
+        if (it.current()->selected != 0) {
+            *choices->target = it.current()->letter;
+            return;
+        }
+    }
+}
+
+bool ChoiceOption::parseArg(const char* token) {
+    const char first = *valueOf(token);
+    for (PtrArrayIter<Choice> it(*choices); it.valid(); it.advance()) {
+        if (first != '\0' && it.current()->letter == first) {
+            *choices->target = first;
+            return true;
+        }
+    }
+    DynString kind("one of: ");
+    for (PtrArrayIter<Choice> it(*choices); it.valid(); it.advance()) {
+        if (it.index > 0) {
+            kind.append(", ");
+        }
+        kind.append(it.current()->letter);
+    }
+    return reportWrongValue(kind.c_str());
+}
+
+LabelList::LabelList() : OwningPtrArray<ScreenLabel>(4, 8) {}
+
+void LabelList::add(const char* text, int16_t x_, int16_t y_) {
+    append(new ScreenLabel{text, x_, y_});
+}
+
+OptionSet::OptionSet() : OwningPtrArray<Option>(8, 8) {}
+
+Option* OptionSet::find(char wanted) const {
+    for (int32_t i = 0; i <= last; ++i) {
+        if (items[i]->letter == wanted) {
+            return items[i];
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The typed option objects: one object per option letter parses that letter's word from the
+// command line, the configuration file or a response file, builds the letter's control on
+// the options screen and takes its value back from there. Each object writes straight into
+// its field of PrintOptions through the pointer it holds, so the record must outlive it.
+//
+// Also the set that holds every option of one run together with the layout values and the
+// static texts of the options screen.
+
+#include "support/dyn_string.h"
+#include "support/ptr_array.h"
+
+#include <cstdint>
+
+class Dialog;
+
+// One option letter. Letters compare case-sensitively.
+class Option {
+  public:
+    // label is constant text that outlives the option; x, y place its control on the screen.
+    Option(char letter, const char* label, int16_t x, int16_t y);
+    virtual ~Option();
+    Option(const Option&) = delete;
+    Option& operator=(const Option&) = delete;
+
+    // Adds this option's control to the options screen's dialog.
+    virtual void addToDialog(Dialog& dialog) = 0;
+    // Copies the screen's value back after OK where the control does not store it itself.
+    virtual void storeFromDialog();
+    // Applies one word (switch character, letter, value); false after writing
+    // "Option -X must be followed by KIND" to standard error when the value does not fit.
+    virtual bool parseArg(const char* token) = 0;
+
+    char letter;
+    const char* label;
+    int16_t x, y; // column and row in the options window (0, 0 for flags: the group places them)
+
+  protected:
+    // Writes the "must be followed by" line for this letter; returns false.
+    bool reportWrongValue(const char* kind) const;
+    // The value part of a word: the text after the switch character and the letter.
+    static const char* valueOf(const char* token);
+};
+
+// A flag: any word with its letter switches it on (characters after the letter are ignored).
+class FlagOption : public Option {
+  public:
+    FlagOption(char letter, const char* label, uint8_t* target);
+    void addToDialog(Dialog& dialog) override;
+    // Sets the flag to 1; never fails.
+    bool parseArg(const char* token) override;
+
+    uint8_t* target;
+};
+
+// An option with a typed value entered in an input field of the given width.
+class ValueOption : public Option {
+  public:
+    ValueOption(char letter, const char* label, int16_t x, int16_t y, int width);
+
+    // The input-field picture: a blank, width underscores, a blank.
+    DynString picture;
+};
+
+// A text value, such as the font or output name; must not be empty.
+class StringOption : public ValueOption {
+  public:
+    StringOption(char letter, const char* label, int16_t x, int16_t y, int width,
+                 DynString* target);
+    void addToDialog(Dialog& dialog) override;
+    // Takes the rest of the word; fails ("a string") when it is empty.
+    bool parseArg(const char* token) override;
+
+    DynString* target;
+};
+
+// A 16-bit integer value.
+class IntOption : public ValueOption {
+  public:
+    IntOption(char letter, const char* label, int16_t x, int16_t y, int width, int16_t* target);
+    void addToDialog(Dialog& dialog) override;
+    // Takes the leading decimal digits (so -s12pt gives 12), clamped to 32767; fails
+    // ("an integer") unless the value starts with a digit.
+    bool parseArg(const char* token) override;
+
+    int16_t* target;
+};
+
+// A single-precision number.
+class NumberOption : public ValueOption {
+  public:
+    NumberOption(char letter, const char* label, int16_t x, int16_t y, int width, float* target);
+    void addToDialog(Dialog& dialog) override;
+    // Takes the longest leading decimal text (digits, point, exponent), converted in double
+    // precision and rounded to single; a lone point gives 0; values beyond the float range
+    // become the largest float. Fails ("a number") unless the value starts with a digit or
+    // a point. Hexadecimal, inf and nan are not numbers.
+    bool parseArg(const char* token) override;
+
+    float* target;
+};
+
+// One selectable letter of a choice option.
+struct Choice {
+    char letter;
+    const char* label;    // constant text
+    uint8_t selected = 0; // bound to the choice's radio button on the options screen
+};
+
+// The choices of one letter field, in display order; owns its Choice records.
+class ChoiceList : public OwningPtrArray<Choice> {
+  public:
+    explicit ChoiceList(char* target);
+    // Appends a choice (label is constant text).
+    void add(char letter, const char* label);
+
+    char* target; // the letter field of PrintOptions that the choice sets
+};
+
+// An option whose value is one letter out of a list.
+class ChoiceOption : public Option {
+  public:
+    // choices is not owned and must outlive the option.
+    ChoiceOption(char letter, const char* label, int16_t x, int16_t y, ChoiceList* choices);
+    void addToDialog(Dialog& dialog) override;
+    // Writes the letter of the first selected choice to the target; unchanged when none is.
+    void storeFromDialog() override;
+    // Takes the value's first character when it is one of the letters (-plegal gives l);
+    // fails ("one of: l, g, a") otherwise.
+    bool parseArg(const char* token) override;
+
+    ChoiceList* choices;
+};
+
+// A static text of the options screen.
+struct ScreenLabel {
+    const char* text; // constant text
+    int16_t x, y;     // column and row in the options window
+};
+
+// The static texts of the options screen; owns its records.
+class LabelList : public OwningPtrArray<ScreenLabel> {
+  public:
+    LabelList();
+    // Appends a text at column x, row y.
+    void add(const char* text, int16_t x, int16_t y);
+};
+
+// Every option of one run, in table order (also the screen's Tab order); owns the options.
+// The other fields are the options screen's layout, with the defaults set here.
+class OptionSet : public OwningPtrArray<Option> {
+  public:
+    OptionSet();
+
+    // The option with this letter (first in set order), or null.
+    Option* find(char letter) const;
+
+    int16_t leadingCount = 0;           // the screen adds leadingCount - 1 options before the flags
+    int16_t cancelX = 55, cancelY = 21; // Cancel button
+    int16_t filesX = 14, filesY = 1;    // input-files field
+    int16_t okX = 15, okY = 21;         // OK button
+    int16_t flagsX = 46, flagsY = 4;    // flags group
+    uint8_t* helpFlag = nullptr;        // the showHelp field of PrintOptions
+    LabelList* labels = nullptr;        // static texts (not owned)
+    const char* title = nullptr;        // window title (constant text)
+    int16_t width = 78, height = 23;    // window size
+};
