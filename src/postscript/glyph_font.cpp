@@ -3,6 +3,7 @@
 #include "postscript/code_page_tables.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -145,14 +146,11 @@ GlyphRecipe lowGlyph(int code) {
 
 int activeCodePage() {
     const char* value = std::getenv("QUILLET_CODEPAGE");
-    if (value == nullptr || *value < '0' || *value > '9') {
-        return kDefaultCodePage;
-    }
-    char* end = nullptr;
-    long number = std::strtol(value, &end, 10);
-    for (int supported : kCodePages) {
-        if (*end == '\0' && number == supported) {
-            return supported;
+    if (value != nullptr) {
+        for (int supported : kCodePages) {
+            if (std::to_string(supported) == value) {
+                return supported;
+            }
         }
     }
     return kDefaultCodePage;
