@@ -1,0 +1,149 @@
+#include "driver/file_list.h"
+#include "testsupport/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testsupport::TempDir;
+
+std::vector<std::string> texts(OwningPtrArray<DynString>& list) {
+    std::vector<std::string> out;
+    for (PtrArrayIter<DynString> it(list); it.valid(); it.advance()) {
+        out.emplace_back(it.current()->c_str());
+    }
+    return out;
+}
+
+TEST(DosMatch, FollowsTheDosRulesWithoutRegardToCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.*", "README", true},  {"*.*", "a.b", true},     {"*", "README", true},
+        {"*", "a.txt", false},    {"*.TXT", "a.txt", true}, {"*.txt", "A.TXT", true},
+        {"A?.C", "a.c", true},    {"A?.C", "ab.c", true},   {"A?.C", "abc.c", false},
+        {"a*x.c", "abc.c", true}, {"*.c", "a.b.c", true},   {"a.b.*", "a.b.c", true},
+        {"abc.", "abc", true},    {"abc.", "abc.d", false}, {"x.txt", "x.txtx", false},
+        {"x", "xy", false},       {"??", "a", true},        {"?.?", "a.bc", false},
+        {"", "a", false},         {"*.t*x", "a.tab", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dosMatch(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+    }
+}
+
+TEST(FileNamePart, StartsAfterTheLastSlash) {
+    struct Case {
+        const char* path;
+        const char* part;
+    } cases[] = {{"a/b/c.txt", "c.txt"},
+                 {"c.txt", "c.txt"},
+                 {"/x", "x"},
+                 {"dir/", ""},
+                 {"a\\b:c", "a\\b:c"}};
+    for (const Case& c : cases) {
+        EXPECT_STREQ(fileNamePart(c.path), c.part) << c.path;
+    }
+}
+
+TEST(SplitNames, TakesWordsBetweenBlanksAndTabs) {
+    OwningPtrArray<DynString> names(1, 8);
+    char line[] = "  one\ttwo  \t three ";
+    splitNames(names, line);
+    splitNames(names, nullptr);
+    char empty[] = " \t ";
+    splitNames(names, empty);
+    EXPECT_EQ(texts(names), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+// A directory with files the DOS way of matching must tell apart.
+class ExpandNames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"A.TXT", "b.txt", "c.doc", ".hidden.txt", "README", "sub/x.c",
+                                 "sub/y.C", "sub/z.h"}) {
+            dir.write(name, "text\n");
+        }
+        ASSERT_EQ(mkdir(dir.file("d.txt").c_str(), 0755), 0);
+        ASSERT_EQ(symlink("A.TXT", dir.file("l.txt").c_str()), 0);
+        ASSERT_EQ(symlink("gone", dir.file("m.txt").c_str()), 0);
+        ASSERT_EQ(mkfifo(dir.file("f.txt").c_str(), 0644), 0);
+        ASSERT_EQ(getcwd(saved, sizeof saved), saved);
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    void TearDown() override { ASSERT_EQ(chdir(saved), 0); }
+
+    // Expands the names; returns the result and fills files and the messages.
+    bool expand(std::vector<const char*> typed) {
+        OwningPtrArray<DynString> names(1, 8);
+        for (const char* n : typed) {
+            names.append(new DynString(n));
+        }
+        ::testing::internal::CaptureStderr();
+        bool ok = expandNames(names, list);
+        messages = ::testing::internal::GetCapturedStderr();
+        files = texts(list);
+        return ok;
+    }
+
+    TempDir dir;
+    char saved[4096];
+    OwningPtrArray<DynString> list{1, 8};
+    std::vector<std::string> files;
+    std::string messages;
+};
+
+TEST_F(ExpandNames, MatchesRegularVisibleFilesSortedByName) {
+    // Hidden files, directories, FIFOs and dangling links never match; a link to a file does.
+    EXPECT_TRUE(expand({"*.txt"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"A.TXT", "b.txt", "l.txt"}));
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(ExpandNames, KeepsTheDirectoryAsTypedAndTheNameAsSpelled) {
+    EXPECT_TRUE(expand({"sub/*.c", "B.TXT", dir.file("*.DOC").c_str()}));
+    EXPECT_EQ(files, (std::vector<std::string>{"sub/x.c", "sub/y.C", "b.txt", dir.file("c.doc")}));
+}
+
+TEST_F(ExpandNames, ReportsEveryUnmatchedNameInCapitalsAndKeepsTheOthers) {
+    EXPECT_FALSE(expand({"b.txt", "nope*.x", ".hidden.txt", "d.txt", "f.txt", "sub/"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"b.txt"}));
+    EXPECT_EQ(messages, "No files matching NOPE*.X\n"
+                        "No files matching .HIDDEN.TXT\n"
+                        "No files matching D.TXT\n"
+                        "No files matching F.TXT\n"
+                        "No files matching SUB/\n");
+}
+
+TEST_F(ExpandNames, KeepsDuplicatesAndPrefersAnExactName) {
+    dir.write("a.txt", "lower\n"); // beside A.TXT: the exact name wins
+    EXPECT_TRUE(expand({"a.txt", "A.TXT", "*.doc", "C.DOC"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "A.TXT", "c.doc", "c.doc"}));
+}
+
+TEST(FindFileIgnoringCase, TriesTheExactNameThenAnyCase) {
+    TempDir dir;
+    dir.write("Quillet.Cfg", "");
+    dir.write("exact.cfg", "");
+    dir.write("EXACT.CFG", "");
+    ASSERT_EQ(mkdir(dir.file("dir.cfg").c_str(), 0755), 0);
+    DynString found(static_cast<uint32_t>(0));
+    EXPECT_TRUE(findFileIgnoringCase(dir.file("QUILLET.CFG").c_str(), found));
+    EXPECT_STREQ(found.c_str(), dir.file("Quillet.Cfg").c_str());
+    EXPECT_TRUE(findFileIgnoringCase(dir.file("exact.cfg").c_str(), found));
+    EXPECT_STREQ(found.c_str(), dir.file("exact.cfg").c_str());
+    EXPECT_TRUE(findFileIgnoringCase(dir.file("Exact.cfg").c_str(), found));
+    EXPECT_STREQ(found.c_str(), dir.file("EXACT.CFG").c_str()); // first in byte order
+    EXPECT_FALSE(findFileIgnoringCase(dir.file("DIR.CFG").c_str(), found));
+    EXPECT_FALSE(findFileIgnoringCase(dir.file("missing").c_str(), found));
+    EXPECT_FALSE(findFileIgnoringCase(dir.file("nodir/x").c_str(), found));
+}
+
+} // namespace

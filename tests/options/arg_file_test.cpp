@@ -1,0 +1,166 @@
+#include "options/arg_file.h"
+#include "options/build_options.h"
+#include "options/command_line.h"
+#include "testsupport/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testsupport::TempDir;
+
+std::vector<std::string> texts(OwningPtrArray<DynString>& list) {
+    std::vector<std::string> out;
+    for (PtrArrayIter<DynString> it(list); it.valid(); it.advance()) {
+        out.emplace_back(it.current()->c_str());
+    }
+    return out;
+}
+
+TEST(ReadArgFile, SplitsLinesIntoWordsAndSkipsComments) {
+    OwningPtrArray<DynString> tokens(1, 8);
+    ASSERT_TRUE(readArgFile(QUILLET_TEST_DATA "/options/words.rsp", "", tokens));
+    EXPECT_EQ(texts(tokens),
+              (std::vector<std::string>{"-h", "-n", "-L1.0", ";-h", "name.txt", "@inner.rsp",
+                                        "-s12", "after-ff", ";not-a-comment",
+                                        "-FVeryLongFontNameThatIsLongerThanTwentyBytes", "tail",
+                                        "last-without-newline"}));
+}
+
+// Three places to look: the current directory, HOME and the program's directory.
+class ArgFileSearch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(getcwd(saved, sizeof saved), saved);
+        ASSERT_EQ(chdir(cwd.path().c_str()), 0);
+        const char* h = std::getenv("HOME");
+        hadHome = h != nullptr;
+        oldHome = h ? h : "";
+        setenv("HOME", home.path().c_str(), 1);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(saved), 0);
+        if (hadHome) {
+            setenv("HOME", oldHome.c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+    }
+
+    // The words read for name, "-" when it was not found; messages collects standard error.
+    std::string read(const char* name) {
+        OwningPtrArray<DynString> tokens(1, 8);
+        ::testing::internal::CaptureStderr();
+        const bool found = readArgFile(name, progDir.c_str(), tokens);
+        messages += ::testing::internal::GetCapturedStderr();
+        std::string words;
+        for (const std::string& w : texts(tokens)) {
+            words += (words.empty() ? "" : " ") + w;
+        }
+        return found ? words : "-";
+    }
+
+    TempDir cwd, home, prog;
+    std::string progDir = prog.path() + "/";
+    std::string messages;
+    char saved[4096];
+    bool hadHome = false;
+    std::string oldHome;
+};
+
+TEST_F(ArgFileSearch, CurrentDirectoryThenHomeThenProgramDirectory) {
+    prog.write("QUILLET.CFG", "-sprog");
+    EXPECT_EQ(read("QUILLET.CFG"), "-sprog");
+    home.write("quillet.cfg", "-shome"); // any letter case
+    EXPECT_EQ(read("QUILLET.CFG"), "-shome");
+    cwd.write("Quillet.cfg", "-scwd");
+    EXPECT_EQ(read("QUILLET.CFG"), "-scwd");
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(ArgFileSearch, HomeWithOrWithoutSlashUnsetOrEmpty) {
+    home.write("set1.rsp", "-h");
+    prog.write("set1.rsp", "-n");
+    EXPECT_EQ(read("lists/set1.rsp"), "-h"); // HOME gets the file part of the name
+    setenv("HOME", (home.path() + "/").c_str(), 1);
+    EXPECT_EQ(read("set1.rsp"), "-h");
+    setenv("HOME", "", 1);
+    EXPECT_EQ(read("set1.rsp"), "-n");
+    unsetenv("HOME");
+    EXPECT_EQ(read("set1.rsp"), "-n");
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(ArgFileSearch, MissingFileIsReportedByItsFilePartExceptTheConfigFile) {
+    ASSERT_EQ(mkdir(cwd.file("QUILLET.CFG").c_str(), 0755), 0); // a directory is no file
+    EXPECT_EQ(read("QUILLET.CFG"), "-");
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(read("lists/SET1.RSP"), "-");
+    EXPECT_EQ(read("quillet.cfg"), "-"); // only the exact configuration name is silent
+    EXPECT_EQ(messages, "Could not find file: SET1.RSP\nCould not find file: quillet.cfg\n");
+}
+
+// collectArgs in the same surroundings: configuration words first, response files in place.
+class CollectArgs : public ArgFileSearch {
+  protected:
+    bool collect(std::vector<std::string> args) {
+        args.insert(args.begin(), "quillet");
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        OptionTable table(options, true);
+        OwningPtrArray<DynString> list(1, 8);
+        ::testing::internal::CaptureStderr();
+        const bool ok = collectArgs(table.set, static_cast<int>(args.size()), argv.data(), list);
+        messages = ::testing::internal::GetCapturedStderr();
+        names = texts(list);
+        return ok;
+    }
+    PrintOptions options;
+    std::vector<std::string> names;
+};
+
+TEST_F(CollectArgs, CommandLineOverridesConfigAndResponseFilesActInPlace) {
+    cwd.write("QUILLET.CFG", "; defaults\n-s8 -FHelvetica cfg.txt\n");
+    cwd.write("r.rsp", "-s11 -t2 @inner /abs/name\n");
+    EXPECT_TRUE(collect({"-s9", "@r.rsp", "-t3", "/h", "@r.rsp"}));
+    EXPECT_EQ(options.fontSize, 11);
+    EXPECT_EQ(options.tabSize, 2);
+    EXPECT_STREQ(options.fontName.c_str(), "Helvetica");
+    EXPECT_EQ(options.headers, 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"cfg.txt", "@inner", "/abs/name", "/h", "@inner",
+                                               "/abs/name"}));
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(CollectArgs, MissingResponseFilesAreAllReportedAndNothingApplied) {
+    EXPECT_FALSE(collect({"-h", "@missing", "-x", "@gone/also.rsp", "a.txt"}));
+    EXPECT_EQ(messages, "Could not find file: missing\nCould not find file: also.rsp\n");
+    EXPECT_EQ(options.headers, 0);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(CollectArgs, StopsAtTheFirstFailingWord) {
+    EXPECT_FALSE(collect({"-h", "-x", "file.txt", "-n", "-y"}));
+    EXPECT_EQ(messages, "Error: Invalid option -x\n");
+    EXPECT_EQ(options.headers, 1);
+    EXPECT_EQ(options.lineNumbers, 0);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(CollectArgs, BadConfigWordStopsACorrectCommandLine) {
+    cwd.write("QUILLET.CFG", "-Pz\n");
+    EXPECT_FALSE(collect({"-h", "a.txt"}));
+    EXPECT_EQ(messages, "Option -P must be followed by one of: n, i, f\n");
+    EXPECT_EQ(options.headers, 0);
+}
+
+} // namespace

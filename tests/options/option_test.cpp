@@ -1,0 +1,138 @@
+#include "options/build_options.h"
+#include "options/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Every field of the record as text, so a comparison shows which field differs.
+std::string describe(const PrintOptions& o) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf,
+                  "flags h%d n%d b%d r%d 2:%d ?%d W%d | F=%s s=%d H=%.9g | L=%.9g R=%.9g "
+                  "T=%.9g B=%.9g | t=%d o=%s a=%d z=%d | p=%c i=%c P=%c G=%d",
+                  o.headers, o.lineNumbers, o.headersAndNumbers, o.landscape, o.twoUp, o.showHelp,
+                  o.wordWrap, o.fontName.c_str(), o.fontSize, double(o.lineHeight),
+                  double(o.leftMargin), double(o.rightMargin), double(o.topMargin),
+                  double(o.bottomMargin), o.tabSize, o.outputName.c_str(), o.firstPage, o.lastPage,
+                  o.paperSize, o.paperTray, o.pageBreaks, o.grayBarLines);
+    return buf;
+}
+
+struct TokenCase {
+    const char* token;
+    const char* error; // exact standard-error text; empty when the word is accepted
+    std::function<void(PrintOptions&)> effect;
+};
+
+void none(PrintOptions&) {}
+
+// Applies each word alone to the defaults and compares the whole record and the message.
+void checkTokens(bool withTrayOptions, const std::vector<TokenCase>& cases) {
+    for (const TokenCase& c : cases) {
+        PrintOptions actual, expected;
+        c.effect(expected);
+        OptionTable table(actual, withTrayOptions);
+        ::testing::internal::CaptureStderr();
+        const bool ok = applyOption(table.set, c.token);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error) << c.token;
+        EXPECT_EQ(ok, *c.error == '\0') << c.token;
+        EXPECT_EQ(describe(actual), describe(expected)) << c.token;
+    }
+}
+
+TEST(Options, DefaultsAreTheBuiltInSettings) {
+    EXPECT_EQ(describe(PrintOptions()), "flags h0 n0 b0 r0 2:0 ?0 W0 | F=Quillet s=10 H=0 | "
+                                        "L=0.75 R=0.75 T=0.449999988 B=0.449999988 | t=8 o=PRN "
+                                        "a=1 z=999 | p=l i=a P=n G=0");
+}
+
+TEST(Options, EachWordSetsItsFieldOrReportsItsExactError) {
+    checkTokens(true, {
+                          {"-h", "", [](PrintOptions& o) { o.headers = 1; }},
+                          {"-hxyz", "", [](PrintOptions& o) { o.headers = 1; }},
+                          {"-n", "", [](PrintOptions& o) { o.lineNumbers = 1; }},
+                          {"-b", "", [](PrintOptions& o) { o.headersAndNumbers = 1; }},
+                          {"-r", "", [](PrintOptions& o) { o.landscape = 1; }},
+                          {"-2", "", [](PrintOptions& o) { o.twoUp = 1; }},
+                          {"-W", "", [](PrintOptions& o) { o.wordWrap = 1; }},
+                          {"-?", "", [](PrintOptions& o) { o.showHelp = 1; }},
+                          {"-FCourier", "", [](PrintOptions& o) { o.fontName.assign("Courier"); }},
+                          {"-F", "Option -F must be followed by a string\n", none},
+                          {"-o-", "", [](PrintOptions& o) { o.outputName.assign("-"); }},
+                          {"-s12pt", "", [](PrintOptions& o) { o.fontSize = 12; }},
+                          {"-s99999999999", "", [](PrintOptions& o) { o.fontSize = 32767; }},
+                          {"-s-5", "Option -s must be followed by an integer\n", none},
+                          {"-sx", "Option -s must be followed by an integer\n", none},
+                          {"-t0", "", [](PrintOptions& o) { o.tabSize = 0; }},
+                          {"-G3", "", [](PrintOptions& o) { o.grayBarLines = 3; }},
+                          {"-a2", "", [](PrintOptions& o) { o.firstPage = 2; }},
+                          {"-z5", "", [](PrintOptions& o) { o.lastPage = 5; }},
+                          {"-L.5", "", [](PrintOptions& o) { o.leftMargin = 0.5f; }},
+                          {"-L,5", "Option -L must be followed by a number\n", none},
+                          {"-L.", "", [](PrintOptions& o) { o.leftMargin = 0.0f; }},
+                          {"-R1.25in", "", [](PrintOptions& o) { o.rightMargin = 1.25f; }},
+                          {"-T2e-1", "", [](PrintOptions& o) { o.topMargin = 0.2f; }},
+                          {"-T3e", "", [](PrintOptions& o) { o.topMargin = 3.0f; }},
+                          {"-B1", "", [](PrintOptions& o) { o.bottomMargin = 1.0f; }},
+                          {"-B1e99", "", [](PrintOptions& o) { o.bottomMargin = FLT_MAX; }},
+                          {"-L0x10", "", [](PrintOptions& o) { o.leftMargin = 0.0f; }},
+                          {"-Linf", "Option -L must be followed by a number\n", none},
+                          {"-Hnan", "Option -H must be followed by a number\n", none},
+                          {"-H0", "", none},
+                          {"-plegal", "", [](PrintOptions& o) { o.paperSize = 'l'; }},
+                          {"-pa", "", [](PrintOptions& o) { o.paperSize = 'a'; }},
+                          {"-px", "Option -p must be followed by one of: l, g, a\n", none},
+                          {"-i2", "", [](PrintOptions& o) { o.paperTray = '2'; }},
+                          {"-i", "Option -i must be followed by one of: a, 1, 2\n", none},
+                          {"-Pf", "", [](PrintOptions& o) { o.pageBreaks = 'f'; }},
+                          {"-PTON", "Option -P must be followed by one of: n, i, f\n", none},
+                          {"-x", "Error: Invalid option -x\n", none},
+                          {"-", "Error: Invalid option -\n", none},
+                      });
+}
+
+TEST(Options, HiddenTrayOptionsAreInvalidLetters) {
+    checkTokens(false, {
+                           {"-pa", "Error: Invalid option -pa\n", none},
+                           {"-i1", "Error: Invalid option -i1\n", none},
+                           {"-Pi", "", [](PrintOptions& o) { o.pageBreaks = 'i'; }},
+                       });
+}
+
+TEST(Options, TableOrderAndScreenLayout) {
+    PrintOptions o;
+    for (bool tray : {true, false}) {
+        OptionTable table(o, tray);
+        std::string letters;
+        for (PtrArrayIter<Option> it(table.set); it.valid(); it.advance()) {
+            letters += it.current()->letter;
+        }
+        EXPECT_EQ(letters, tray ? "FsHhnbr2W?LRTBtGoazpiP" : "FsHhnbr2W?LRTBtGoazP");
+        EXPECT_EQ(table.set.find('P')->x, tray ? 40 : 2);
+        EXPECT_EQ(table.set.helpFlag, &o.showHelp);
+        EXPECT_EQ(table.set.labels->count(), 4);
+        EXPECT_STREQ(table.set.title, " Quillet v2.21 ");
+        EXPECT_EQ(static_cast<ValueOption*>(table.set.find('o'))->picture.length(), 30u);
+        EXPECT_STREQ(static_cast<ValueOption*>(table.set.find('s'))->picture.c_str(), " __ ");
+    }
+}
+
+TEST(Options, ChoiceStoresTheFirstSelectedLetter) {
+    PrintOptions o;
+    OptionTable table(o, true);
+    Option* pageBreaks = table.set.find('P');
+    pageBreaks->storeFromDialog(); // nothing selected: unchanged
+    EXPECT_EQ(o.pageBreaks, 'n');
+    table.pageBreakChoices.at(2)->selected = 1;
+    table.pageBreakChoices.at(1)->selected = 1;
+    pageBreaks->storeFromDialog();
+    EXPECT_EQ(o.pageBreaks, 'i');
+}
+
+} // namespace
