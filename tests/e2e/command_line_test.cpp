@@ -1,0 +1,152 @@
+// End-to-end runs of the built quillet: help, errors, configuration and response files and
+// wildcards, as a user meets them on the command line.
+#include "testsupport/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::ProgramResult;
+using testsupport::runQuillet;
+using testsupport::TempDir;
+
+const std::string kUsage =
+    "\nSyntax:  Quillet [options] [files]\t(No files for screen interface)\n"
+    " -?    Display help\n"
+    " -h    Headers/footers\n"
+    " -n    Line numbers\n"
+    " -b    Both headers/footers and line numbers\n"
+    " -r    Rotate to landscape mode\n"
+    " -2    Shrink two pages to one sheet\n"
+    " -W    Wrap lines longer than 80 characters (default=off)\n"
+    " -Fxxx Use font xxx (default Quillet)\n"
+    " -sxxx Font size xxx points (default 10)\n"
+    " -Hxxx Line height xxx points (default 0.00 means calculate from font size)\n"
+    " -Lxxx -Rxxx Left/right margins xxx inches (default 0.75 in, min 0.25 in)\n"
+    " -Txxx -Bxxx Top/bottom margins xxx inches (default 0.45 in, min 0.25 in)\n"
+    " -txxx Set tab size to xxx spaces (default 8)\n"
+    " -oxxx Output to xxx (default PRN)\n"
+    " -axxx -zyyy Print from page xxx to page yyy (default from 1 to 999)\n"
+    " -px   Use paper size x: l = letter (default), g = legal, a = a4\n"
+    " -ix   Paper Input from tray x: a = auto select, 1 = tray one, 2 = tray two\n"
+    " -Px   Page breaks x: n=normal, i=ignore form feeds, f=only on form feeds\n"
+    " -Gxx  Print using gray bar shading:  xx lines per bar (default=0 - none)\n"
+    " -PTOFF, -PTON  Disable or Enable the paper tray selection options";
+
+// The two banner lines: the first names the program and its version.
+void expectBanner(const std::string& text) {
+    ASSERT_EQ(text.rfind("Quillet v2.21 ", 0), 0u) << text;
+    size_t first = text.find('\n');
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find('\n', first + 1), std::string::npos) << text;
+}
+
+// The console text after the banner.
+std::string afterBanner(const std::string& text) {
+    size_t first = text.find('\n');
+    size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+    return second == std::string::npos ? text : text.substr(second + 1);
+}
+
+TEST(CommandLine, HelpWritesBannerAndUsageOnly) {
+    TempDir dir;
+    // With file names too: they are not even expanded.
+    for (auto args : std::vector<std::vector<std::string>>{{"-?"}, {"-h", "-?", "nomatch*.txt"}}) {
+        ProgramResult r = runQuillet(args, dir.path());
+        EXPECT_EQ(r.status, 0);
+        expectBanner(r.out);
+        EXPECT_EQ(afterBanner(r.out), kUsage);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(CommandLine, DocumentOnStandardOutputMovesTheConsoleToStandardError) {
+    TempDir dir;
+    dir.write("QUILLET.CFG", "-o-\n");
+    ProgramResult r = runQuillet({"-?"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    expectBanner(r.err);
+    EXPECT_EQ(afterBanner(r.err), kUsage);
+}
+
+TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        int status;
+        bool usage;
+    } cases[] = {
+        {{"-x"}, "Error: Invalid option -x\n", 1, false},
+        {{"-x", "-?"}, "Error: Invalid option -x\n", 1, false},
+        {{"-?", "-x"}, "Error: Invalid option -x\n", 0, true},
+        {{"-F", "Courier"}, "Option -F must be followed by a string\n", 1, false},
+        {{"-sbig"}, "Option -s must be followed by an integer\n", 1, false},
+        {{"-L0x1"}, "Error: No files specified\n", 1, false}, // hexadecimal: 0, then x
+        {{"-H-1"}, "Option -H must be followed by a number\n", 1, false},
+        {{"-h", "-PTON"}, "Option -P must be followed by one of: n, i, f\n", 1, false},
+        {{"-ptoff"}, "Option -p must be followed by one of: l, g, a\n", 1, false},
+        {{"-?", "@missing.rsp"}, "Could not find file: missing.rsp\n", 1, false},
+        {{"nomatch*.txt", "/h", "sub/x.c"},
+         "No files matching NOMATCH*.TXT\nNo files matching /H\nNo files matching SUB/X.C\n",
+         1,
+         false},
+        {{}, "Error: No files specified\n", 1, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        ProgramResult r = runQuillet(c.args, dir.path());
+        std::string label = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(r.err, c.err) << label;
+        EXPECT_EQ(r.status, c.status) << label;
+        expectBanner(r.out);
+        EXPECT_EQ(afterBanner(r.out), c.usage ? kUsage : "") << label;
+    }
+}
+
+TEST(CommandLine, ConfigurationFileIsFoundInCurrentDirectoryThenHome) {
+    TempDir cwd, home;
+    home.write("quillet.cfg", "-?\n");
+    ProgramResult r = runQuillet({}, cwd.path(), {{"HOME", home.path()}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(afterBanner(r.out), kUsage);
+
+    cwd.write("QUILLET.CFG", "; names here mean no options screen\nnotthere.txt\n");
+    r = runQuillet({}, cwd.path(), {{"HOME", home.path()}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "No files matching NOTTHERE.TXT\n");
+}
+
+TEST(CommandLine, ConfigurationFileBesideTheProgram) {
+    // A copy of the program in a directory of its own, with HOME unset.
+    TempDir bin, cwd;
+    const std::string exe = bin.file("quillet");
+    std::filesystem::copy_file(QUILLET_EXE, exe);
+    bin.write("Quillet.CFG", "-x\n");
+    testsupport::ProgramSpec spec;
+    spec.args = {exe, "-h"};
+    spec.cwd = cwd.path();
+    spec.unsetEnv = {"HOME"};
+    ProgramResult r = testsupport::runProgram(spec);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: Invalid option -x\n");
+}
+
+TEST(CommandLine, ResponseFileWordsActInPlace) {
+    TempDir cwd, home;
+    home.write("set1.rsp", "-sx\n");
+    cwd.write("help.rsp", "-?\n");
+    // Found through HOME by its file part; its bad word stops the run.
+    ProgramResult r = runQuillet({"@lists/set1.rsp"}, cwd.path(), {{"HOME", home.path()}});
+    EXPECT_EQ(r.err, "Option -s must be followed by an integer\n");
+    EXPECT_EQ(r.status, 1);
+    r = runQuillet({"@HELP.RSP"}, cwd.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(afterBanner(r.out), kUsage);
+}
+
+} // namespace
