@@ -7,7 +7,7 @@ IBM definitions), then the character to the recipe that draws it. A few codes us
 glyph than their character's (EXCEPTIONS); characters no recipe covers draw nothing and are
 listed on standard error.
 
-Run from the source tree root:  python3 tools/gen_code_pages.py
+Run:  python3 tools/gen_code_pages.py [OUTPUT]   (OUTPUT defaults to the file above)
 The generated file is committed, so building Quillet does not need Python.
 """
 
@@ -260,7 +260,8 @@ def main():
     lines.append("        return nullptr;")
     lines.append("    }")
     lines.append("}")
-    OUTPUT.write_text("\n".join(lines) + "\n", encoding="utf-8")
+    output = Path(sys.argv[1]) if len(sys.argv) > 1 else OUTPUT
+    output.write_text("\n".join(lines) + "\n", encoding="utf-8")
     for cp, code, ch in unlisted:
         print(f"cp{cp} {code}: U+{ord(ch):04X} {unicodedata.name(ch, '?')} draws nothing",
               file=sys.stderr)
