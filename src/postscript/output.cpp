@@ -1,0 +1,187 @@
+#include "postscript/output.h"
+
+#include "support/console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The document piped into a spooler process. A spooler that dies makes writes fail with
+// EPIPE (SIGPIPE is ignored); one that exits with a failure status fails the close.
+class SpoolerStream : public OutStream {
+  public:
+    SpoolerStream(int fd, pid_t pid, std::string program)
+        : fd_(fd), pid_(pid), program_(std::move(program)) {}
+    ~SpoolerStream() override { close(); }
+
+    // Why the spooler failed, once the close found it ("lp exited with status 2"); empty when
+    // the failure was a write error.
+    const std::string& refusal() const { return refusal_; }
+
+  protected:
+    int sinkWrite(const char* data, size_t n) override {
+        while (n > 0) {
+            ssize_t put = ::write(fd_, data, n);
+            if (put < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                return errno;
+            }
+            data += put;
+            n -= static_cast<size_t>(put);
+        }
+        return 0;
+    }
+
+    int sinkClose() override {
+        int err = 0;
+        if (::close(fd_) != 0 && errno != EINTR) {
+            err = errno;
+        }
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0) {
+            if (errno != EINTR) {
+                return err != 0 ? err : errno;
+            }
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+            refusal_ = program_ + " exited with status " + std::to_string(WEXITSTATUS(status));
+        } else if (WIFSIGNALED(status)) {
+            refusal_ = program_ + " was ended by signal " + std::to_string(WTERMSIG(status));
+        }
+        if (!refusal_.empty() && err == 0) {
+            err = EIO;
+        }
+        return err;
+    }
+
+  private:
+    int fd_;
+    pid_t pid_;
+    std::string program_;
+    std::string refusal_;
+};
+
+// The first executable named `program` in a directory of PATH, or empty.
+std::string findOnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) {
+        return "";
+    }
+    const char* start = path;
+    for (;;) {
+        const char* end = std::strchr(start, ':');
+        std::string dir(start, end ? static_cast<size_t>(end - start) : std::strlen(start));
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
+        struct stat st;
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (end == nullptr) {
+            return "";
+        }
+        start = end + 1;
+    }
+}
+
+// Starts lp (or lpr) with no arguments reading from a pipe; null when none can be started.
+std::unique_ptr<OutStream> startSpooler() {
+    const char* program = "lp";
+    std::string path = findOnPath(program);
+    if (path.empty()) {
+        program = "lpr";
+        path = findOnPath(program);
+    }
+    if (path.empty()) {
+        return nullptr;
+    }
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return nullptr;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    pid_t pid = 0;
+    int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    if (rc != 0) {
+        ::close(fds[1]);
+        return nullptr;
+    }
+    // A spooler that exits early must turn into a write error, not kill the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    return std::make_unique<SpoolerStream>(fds[1], pid, program);
+}
+
+} // namespace
+
+bool isPrinterName(const char* name) {
+    return strcasecmp(name, "PRN") == 0;
+}
+
+DocumentOutput::~DocumentOutput() {
+    close();
+}
+
+bool DocumentOutput::open(const char* name) {
+    name_.assign(name);
+    closed_ = false;
+    if (std::strcmp(name, "-") == 0) {
+        useStderrForConsole(true);
+        std::signal(SIGPIPE, SIG_IGN);
+        owned_ = std::make_unique<FdOutStream>(STDOUT_FILENO, false);
+    } else if (isPrinterName(name)) {
+        owned_ = startSpooler();
+    } else {
+        int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            owned_ = std::make_unique<FdOutStream>(fd, true);
+        }
+    }
+    stream_ = owned_.get();
+    if (stream_ == nullptr) {
+        std::fprintf(stderr, "Unable to open %s for output\n", name);
+        return false;
+    }
+    return true;
+}
+
+void DocumentOutput::attach(OutStream& stream, const char* name) {
+    name_.assign(name);
+    closed_ = false;
+    owned_.reset();
+    stream_ = &stream;
+}
+
+bool DocumentOutput::close() {
+    if (stream_ == nullptr) {
+        return true;
+    }
+    bool ok = owned_ ? stream_->close() : stream_->flush();
+    if (!closed_ && !ok) {
+        auto* spooler = dynamic_cast<SpoolerStream*>(stream_);
+        std::string reason = spooler && !spooler->refusal().empty()
+                                 ? spooler->refusal()
+                                 : std::string(std::strerror(stream_->error()));
+        std::fprintf(stderr, "Error writing %s: %s\n", name_.c_str(), reason.c_str());
+    }
+    closed_ = true;
+    return ok;
+}

@@ -1,0 +1,336 @@
+// Printing one input file: pages by line count and form feeds, headers and footers, gray
+// bars, line numbers, word wrap and the console progress.
+//
+// The pages before firstPage go through the same loop with nothing written, so a page has
+// the same content whether or not the pages before it are skipped. Every output piece of a
+// wrapped line takes one line slot; a page that fills in the middle of a wrapped line ends
+// there and the rest of the line continues at the top of the next page.
+
+#include "postscript/print_job.h"
+
+#include "support/console.h"
+#include "support/dyn_string.h"
+#include "support/text_input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+
+// Width of a wrapped piece, in characters, and of the line-number prefix of a piece.
+constexpr uint32_t kWrapWidth = 80;
+constexpr uint32_t kNumberWidth = 5;
+const char kBlankPrefix[] = "     ";
+
+int decimalDigits(int32_t n) {
+    int digits = n < 0 ? 2 : 1;
+    for (int64_t v = n < 0 ? -int64_t(n) : n; v >= 10; v /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+// Writes n as at least four digits with leading zeros, then a blank ("0001 ", "12345 ").
+uint32_t formatLineNumber(int32_t n, char* buf) {
+    char digits[16];
+    int len = 0;
+    for (uint32_t v = static_cast<uint32_t>(n); v != 0 || len < 4; v /= 10) {
+        digits[len++] = static_cast<char>('0' + v % 10);
+    }
+    uint32_t k = 0;
+    while (len > 0) {
+        buf[k++] = digits[--len];
+    }
+    buf[k++] = ' ';
+    return k;
+}
+
+// The file's modification date ("3/7/95", year modulo 100) and time ("9:05"), local time.
+struct InputFile {
+    TextInput in;
+    const char* path = nullptr;
+    char dateText[40] = "";
+    char timeText[40] = "";
+    int openError = 0;
+
+    void open(const char* name) {
+        path = name;
+        if (!in.open(name)) {
+            openError = errno;
+            return;
+        }
+        struct stat st;
+        if (::fstat(in.fd(), &st) != 0) {
+            return;
+        }
+        std::tm local{};
+        localtime_r(&st.st_mtime, &local);
+        std::snprintf(dateText, sizeof dateText, "%d/%d/%02d", local.tm_mon + 1, local.tm_mday,
+                      (local.tm_year % 100 + 100) % 100);
+        std::snprintf(timeText, sizeof timeText, "%d:%02d", local.tm_hour, local.tm_min);
+    }
+};
+
+} // namespace
+
+// The working state of one printFile call.
+class Paginator {
+  public:
+    Paginator(PrintJob& job, InputFile& file)
+        : job_(job), o_(*job.options_), out_(job.out()), file_(file), console_(consoleStream()) {}
+
+    void run();
+
+  private:
+    bool stopped() { return !skipping_ && (job_.page_ > job_.lastPage_ || out_.failed()); }
+    void openPageIfNeeded() {
+        if (!skipping_ && !pageOpen_) {
+            startPage();
+        }
+    }
+    void takeSlot();
+    void nextPage();
+    void leaveSkip();
+    void printLine();
+    void writeString(const char* text, uint32_t n);
+    void writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n);
+    void startPage();
+    void endPage(bool last);
+
+    PrintJob& job_;
+    const PrintOptions& o_;
+    OutStream& out_;
+    InputFile& file_;
+    FILE* console_;
+    bool skipping_ = false;
+    bool pageOpen_ = false;  // startPage written, endPage not yet
+    int32_t lineInPage_ = 0; // slots used on the current page
+    int32_t lineNo_ = 0;     // last printed line number
+    int32_t barCount_ = 1;   // gray bar phase
+    int digitsShown_ = 1;    // digits of the page number on the console
+    DynString line_{81};
+    DynString numbered_{81};
+};
+
+void Paginator::run() {
+    TextInput& in = file_.in;
+    job_.page_ = 1;
+    skipping_ = job_.page_ < job_.firstPage_;
+    if (!skipping_) {
+        leaveSkip();
+    }
+    while (!stopped()) {
+        bool formFeed = in.peek() == '\f';
+        if (!formFeed) {
+            line_.readLine(in);
+            if (in.failed()) {
+                break;
+            }
+        }
+        openPageIfNeeded();
+        if (!formFeed) {
+            printLine();
+        } else {
+            in.get();
+            if (o_.pageBreaks == 'i') {
+                takeSlot();
+            } else {
+                nextPage();
+            }
+        }
+    }
+    if (skipping_) {
+        leaveSkip();
+    } else if (pageOpen_) {
+        endPage(true);
+    }
+    std::fputc('\n', console_);
+}
+
+void Paginator::takeSlot() {
+    ++lineInPage_;
+    if (lineInPage_ >= job_.linesPerPage_ && o_.pageBreaks != 'f') {
+        nextPage();
+    }
+}
+
+void Paginator::nextPage() {
+    if (!skipping_) {
+        endPage(false);
+    }
+    ++job_.page_;
+    lineInPage_ = 0;
+    if (skipping_ && job_.page_ >= job_.firstPage_) {
+        leaveSkip();
+    }
+}
+
+void Paginator::leaveSkip() {
+    skipping_ = false;
+    std::fputs(" p. ", console_);
+}
+
+void Paginator::printLine() {
+    // Skipped lines need their expansion only to count the pieces of a wrapped line.
+    if (!skipping_ || o_.wordWrap) {
+        line_.expandTabs(o_.tabSize);
+    }
+    bool shaded = false;
+    if (!skipping_ && o_.grayBarLines != 0) {
+        shaded = barCount_ <= o_.grayBarLines;
+        barCount_ = barCount_ < 2 * int32_t(o_.grayBarLines) ? barCount_ + 1 : 1;
+    }
+    const DynString* text = &line_;
+    if (o_.lineNumbers) {
+        // Skipped lines are not numbered; their pieces are cut as if they were.
+        char number[16];
+        uint32_t n = skipping_ ? kNumberWidth : formatLineNumber(++lineNo_, number);
+        numbered_.assign(skipping_ ? kBlankPrefix : number, n);
+        numbered_.append(line_.c_str(), line_.length());
+        text = &numbered_;
+    } else if (line_.empty()) {
+        if (!skipping_) {
+            if (shaded) {
+                out_.puts(" grayBar\n");
+            }
+            out_.puts("blank\n");
+        }
+        takeSlot();
+        return;
+    }
+    const char* data = text->c_str();
+    uint32_t len = text->length();
+    if (!o_.wordWrap) {
+        if (!skipping_) {
+            if (shaded) {
+                out_.puts(" grayBar\n");
+            }
+            writePiece("", 0, data, len);
+        }
+        takeSlot();
+        return;
+    }
+    // Pieces of at most 80 characters: the prefix (line number and blank, later five
+    // blanks) and the next 80 - prefix characters of the rest.
+    const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
+    const uint32_t step = kWrapWidth - w;
+    const char* prefix = data;
+    const char* rest = data + w;
+    uint32_t restLen = len - w;
+    for (;;) {
+        openPageIfNeeded();
+        if (!skipping_) {
+            if (shaded) {
+                out_.puts(" grayBar\n");
+            }
+            writePiece(prefix, w, rest, restLen < step ? restLen : step);
+        }
+        takeSlot();
+        if (restLen <= step) {
+            return;
+        }
+        rest += step;
+        restLen -= step;
+        prefix = kBlankPrefix;
+        if (stopped()) {
+            return;
+        }
+    }
+}
+
+void Paginator::writeString(const char* text, uint32_t n) {
+    // Bytes go out unchanged (zero bytes and other control bytes included) except the
+    // three that PostScript strings need escaped.
+    const char* end = text + n;
+    const char* run = text;
+    for (const char* p = text; p < end; ++p) {
+        if (*p == '(' || *p == ')' || *p == '\\') {
+            out_.write(run, static_cast<size_t>(p - run));
+            out_.put('\\');
+            run = p;
+        }
+    }
+    out_.write(run, static_cast<size_t>(end - run));
+}
+
+void Paginator::writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
+    out_.put('(');
+    writeString(prefix, prefixLen);
+    writeString(text, n);
+    out_.puts(")out\n");
+}
+
+void Paginator::startPage() {
+    const int32_t page = job_.page_;
+    const bool oddPage = page % 2 != 0;
+    if (!o_.twoUp || oddPage) {
+        out_.puts("%%Page: ");
+        out_.putInt(page);
+        out_.put(' ');
+        out_.putInt(++job_.pagesOut_);
+        out_.puts("\nnewPage ");
+    }
+    if (o_.twoUp && oddPage) {
+        out_.puts("gsave ");
+        if (!job_.rotate_) {
+            out_.puts("shiftPage ");
+        }
+    }
+    pageOpen_ = true;
+    out_.puts("clipArea");
+    if (o_.headers) {
+        for (const char* text : {file_.path, static_cast<const char*>(file_.dateText),
+                                 static_cast<const char*>(file_.timeText)}) {
+            out_.put('(');
+            writeString(text, static_cast<uint32_t>(std::strlen(text)));
+            out_.put(')');
+        }
+        out_.puts("header");
+    }
+    out_.puts("/y yTop def\n");
+    for (int i = 0; i < digitsShown_; ++i) {
+        std::fputc('\b', console_);
+    }
+    std::fprintf(console_, "%ld", static_cast<long>(page));
+    std::fflush(console_);
+    digitsShown_ = decimalDigits(page);
+}
+
+void Paginator::endPage(bool last) {
+    const int32_t page = job_.page_;
+    pageOpen_ = false;
+    if (o_.headers) {
+        out_.puts("(- ");
+        out_.putInt(page);
+        out_.puts(" -)footer\n");
+    }
+    if (!o_.twoUp || page % 2 == 0) {
+        out_.puts("endPage\n");
+    } else {
+        out_.puts("grestore\n");
+        if (last) {
+            out_.puts("endPage\n");
+        } else if (job_.rotate_) {
+            out_.puts("shiftPage\n");
+        }
+    }
+}
+
+bool PrintJob::printFile(const char* path) {
+    InputFile file;
+    file.open(path);
+    FILE* console = consoleStream();
+    std::fputs(path, console);
+    Paginator(*this, file).run();
+    int err = file.openError != 0 ? file.openError : file.in.readError();
+    file.in.close();
+    if (err != 0) {
+        std::fflush(console);
+        std::fprintf(stderr, "Could not read %s: %s\n", path, std::strerror(err));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,92 @@
+#include "postscript/print_job.h"
+
+#include "postscript/glyph_font.h"
+#include "support/tray_marker.h"
+
+#include <ctime>
+
+PaperSpec paperFor(char paperSize, char paperTray) {
+    PaperSpec paper;
+    switch (paperSize) {
+    case 'g':
+        paper = {"Legal", 612, 1008, "legaltray"};
+        break;
+    case 'a':
+        paper = {"A4", 595, 842, "a4tray"};
+        break;
+    default:
+        paper = {"Letter", 612, 792, "lettertray"};
+        break;
+    }
+    if (paperTray == '1') {
+        paper.trayCode = "1 setpapertray";
+    } else if (paperTray == '2') {
+        paper.trayCode = "2 setpapertray";
+    }
+    return paper;
+}
+
+PrintJob::PrintJob(PrintOptions& options) : options_(&options) {
+    if (!output_.open(options.outputName.c_str())) {
+        openFailed_ = true;
+        return;
+    }
+    computeGeometry();
+}
+
+PrintJob::PrintJob(PrintOptions& options, OutStream& out) : options_(&options) {
+    output_.attach(out, options.outputName.c_str());
+    computeGeometry();
+}
+
+void PrintJob::beginDocument() {
+    writeHeaderComments();
+    if (options_->fontName.equals("Quillet")) {
+        writeGlyphFont(out(), activeCodePage());
+    }
+    writeProlog();
+    writeSetup();
+}
+
+void PrintJob::writeHeaderComments() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[64];
+    std::snprintf(date, sizeof date, "%d/%d/%d %d:%02d", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    OutStream& o = out();
+    o.puts("%!PS-Adobe-2.0\n%%Creator: Quillet v2.21\n%%CreationDate: ");
+    o.puts(date);
+    o.puts("\n%%Pages: (atend)\n%%DocumentFonts: ");
+    o.write(options_->fontName.c_str(), options_->fontName.length());
+    o.puts("\n%%BoundingBox: 0 0 ");
+    o.putInt(paper_.width);
+    o.put(' ');
+    o.putInt(paper_.height);
+    o.puts("\n%%DocumentPaperSizes: ");
+    o.puts(paper_.name);
+    o.puts("\n%%EndComments\n");
+}
+
+void PrintJob::writeSetup() {
+    OutStream& o = out();
+    o.puts("%%BeginSetup\n/");
+    o.write(options_->fontName.c_str(), options_->fontName.length());
+    o.puts(" findfont fontSize scalefont setfont\n");
+    if (trayOptionsShown()) {
+        o.puts("%%BeginPaperSize: ");
+        o.puts(paper_.name);
+        o.puts("\nstatusdict begin ");
+        o.puts(paper_.trayCode);
+        o.puts(" end\n%%EndPaperSize\n");
+    }
+    o.puts("%%EndSetup\n");
+}
+
+void PrintJob::finishDocument() {
+    OutStream& o = out();
+    o.puts("%%Trailer\n%%Pages: ");
+    o.putInt(pagesOut_);
+    o.put('\n');
+}

@@ -1,0 +1,93 @@
+#pragma once
+// PrintJob: one PostScript document being written: its output, paper, page geometry and page
+// counters. The run creates one job, calls beginDocument, printFile per input file in list
+// order, finishDocument, then close.
+
+#include "options/print_options.h"
+#include "postscript/output.h"
+#include "support/out_stream.h"
+
+#include <cstdint>
+
+// One paper size with the code that selects its paper source. Fields are null or zero until
+// set by paperFor.
+struct PaperSpec {
+    const char* name = nullptr; // "Letter", "Legal", "A4"
+    int16_t width = 0;          // portrait size in points
+    int16_t height = 0;
+    const char* trayCode = nullptr; // PostScript run inside statusdict to pick the source
+};
+
+// The paper for paperSize (l, g, a; any other letter gives letter) with the tray code of
+// paperTray ("1" and "2" pick a tray and win over the paper's own code; "a" keeps it).
+PaperSpec paperFor(char paperSize, char paperTray);
+
+class PrintJob {
+  public:
+    // Opens the output named by options.outputName and computes the geometry, writing the
+    // adjusted values back into options. When the output cannot be opened, openFailed() is
+    // true after "Unable to open " + name + " for output\n" on standard error.
+    explicit PrintJob(PrintOptions& options);
+    // The same, writing the document into a stream the caller owns (tests).
+    PrintJob(PrintOptions& options, OutStream& out);
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    bool openFailed() const { return openFailed_; }
+
+    // Writes the header comments, the glyph font (font "Quillet" only), the prolog and the
+    // setup. The creation date is the local time of this call.
+    void beginDocument();
+    // Prints one input file as pages of the document and shows its progress on the console.
+    // False (after a one-line message on standard error) when the file could not be opened
+    // or a read failed; the pages written before the failure stay in the document.
+    bool printFile(const char* path);
+    // Writes the trailer with the number of sheets.
+    void finishDocument();
+    // Flushes and closes the output; false after a message naming the output when a write
+    // or the close failed (disk full, spooler exiting with failure).
+    bool close() { return output_.close(); }
+    // True once a write to the output failed; printing further pages is then pointless.
+    bool outputFailed() { return output_.stream().failed(); }
+
+    // Geometry and counters, as computed and written (points; sheets).
+    const PaperSpec& paper() const { return paper_; }
+    bool rotate() const { return rotate_; }
+    float xMin() const { return xMin_; }
+    float yMin() const { return yMin_; }
+    float xMax() const { return xMax_; }
+    float yMax() const { return yMax_; }
+    int32_t linesPerPage() const { return linesPerPage_; }
+    int32_t pagesOut() const { return pagesOut_; }
+    // The page range in effect (two-up widens it to whole sheets).
+    int32_t firstPage() const { return firstPage_; }
+    int32_t lastPage() const { return lastPage_; }
+
+  private:
+    friend class Paginator;
+
+    void computeGeometry();
+    void writeHeaderComments();
+    void writeProlog();
+    void writeSetup();
+    OutStream& out() { return output_.stream(); }
+
+    PrintOptions* options_;
+    bool openFailed_ = false;
+    DocumentOutput output_;
+    PaperSpec paper_;
+    bool rotate_ = false;
+    float xMin_ = 0, xMax_ = 0, yMin_ = 0, yMax_ = 0;
+    // Text lines per page; zero or negative when the settings leave no room (each page then
+    // holds one line).
+    int32_t linesPerPage_ = 0;
+    // The current page within the current file (restarts at 1 per file) and the sheets
+    // written so far: 32-bit, since real files pass 32767 pages.
+    int32_t page_ = 0;
+    int32_t pagesOut_ = 0;
+    // The page range, 32-bit so that two-up can round 32767 up to a whole sheet.
+    int32_t firstPage_ = 1;
+    int32_t lastPage_ = 999;
+    float sheetHeight_ = 0; // paper height, two-up only
+    float dropFactor_ = 0;  // gray bar bottom below the base line
+};
