@@ -149,4 +149,36 @@ TEST(CommandLine, ResponseFileWordsActInPlace) {
     EXPECT_EQ(afterBanner(r.out), kUsage);
 }
 
+TEST(CommandLine, WildcardsPrintMatchingFilesInNameOrder) {
+    TempDir dir;
+    dir.write("b.txt", "second\n");
+    dir.write("A.TXT", "first\n");
+    dir.write(".hidden.txt", "never\n");
+    ProgramResult r = runQuillet({"-oout.ps", "*.TXT"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string progress = afterBanner(r.out);
+    EXPECT_LT(progress.find("A.TXT"), progress.find("b.txt")) << progress;
+    EXPECT_EQ(progress.find(".hidden"), std::string::npos);
+    EXPECT_FALSE(testsupport::readFile(dir.file("out.ps")).empty());
+}
+
+TEST(CommandLine, AnUnmatchedNameStopsTheRunBeforeTheOutputIsOpened) {
+    TempDir dir;
+    dir.write("a.txt", "text\n");
+    ProgramResult r = runQuillet({"-oout.ps", "a.txt", "b*.txt"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "No files matching B*.TXT\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.ps")));
+}
+
+TEST(CommandLine, DocumentOnStandardOutputStaysClean) {
+    TempDir dir;
+    dir.write("a.txt", "text\n");
+    ProgramResult r = runQuillet({"-o-", "a.txt"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("%!PS", 0), 0u);
+    expectBanner(r.err);
+}
+
 } // namespace
