@@ -181,4 +181,19 @@ TEST(CommandLine, DocumentOnStandardOutputStaysClean) {
     expectBanner(r.err);
 }
 
+TEST(CommandLine, HiddenTrayOptionsAreInvalidOnTheNextRun) {
+    TempDir bin;
+    const std::string exe = bin.file("quillet");
+    std::filesystem::copy_file(QUILLET_EXE, exe);
+    testsupport::ProgramSpec spec;
+    spec.cwd = bin.path();
+    spec.unsetEnv = {"HOME"};
+    spec.args = {exe, "-PTOFF"};
+    ASSERT_EQ(testsupport::runProgram(spec).status, 0);
+    spec.args = {exe, "-pa", "-?"};
+    ProgramResult r = testsupport::runProgram(spec);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: Invalid option -pa\n");
+}
+
 } // namespace
