@@ -3,214 +3,256 @@
 // next at printer resolution.
 
 #include "postscript/glyph_font.h"
+#include "testsupport/ghostscript.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testsupport::GrayPage;
 using testsupport::ProgramResult;
 using testsupport::TempDir;
 
-ProgramResult runGhostscript(std::vector<std::string> args) {
-    args.insert(args.begin(), {"/usr/bin/env", "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
-                               "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1"});
-    testsupport::ProgramSpec spec;
-    spec.args = args;
-    return testsupport::runProgram(spec);
-}
+const int kCodePages[] = {437, 850, 852, 860, 863, 865};
 
-// A PostScript string literal holding the bytes as they are, with delimiters escaped.
-std::string psString(const std::string& bytes) {
-    std::string out = "(";
-    for (char c : bytes) {
-        if (c == '(' || c == ')' || c == '\\') {
-            out += '\\';
+// A document of the glyph font alone and a page showing 16 lines of 16 codes, all 256 codes
+// in order (delimiters escaped), 10 pt, 11 pt apart.
+std::string allCodesDocument(int codePage) {
+    StringOutStream font;
+    writeGlyphFont(font, codePage);
+    std::string doc = "%!PS\n" + font.str() + "/Quillet findfont 10 scalefont setfont\n";
+    for (int row = 0; row < 16; ++row) {
+        doc += "72 " + std::to_string(700 - 11 * row) + " moveto (";
+        for (int code = row * 16; code < row * 16 + 16; ++code) {
+            if (code == '(' || code == ')' || code == '\\') {
+                doc += '\\';
+            }
+            doc += static_cast<char>(code);
         }
-        out += c;
-    }
-    return out + ")";
-}
-
-// A one-page document showing each line with the given font at 10 pt, 11 pt apart, the
-// first baseline at (72, top). fontName "Quillet" puts the glyph font in front.
-std::string document(const std::string& fontName, int codePage,
-                     const std::vector<std::string>& lines, int top) {
-    std::string doc = "%!PS\n";
-    if (fontName == "Quillet") {
-        StringOutStream font;
-        writeGlyphFont(font, codePage);
-        doc += font.str();
-    }
-    doc += "/" + fontName + " findfont 10 scalefont setfont\n";
-    int y = top;
-    for (const std::string& line : lines) {
-        doc += "72 " + std::to_string(y) + " moveto " + psString(line) + " show\n";
-        y -= 11;
+        doc += ") show\n";
     }
     return doc + "showpage\n";
 }
 
-// A grey image as Ghostscript's pgmraw device writes it; empty when it could not be read.
-struct GreyImage {
-    int width = 0;
-    int height = 0;
-    std::string pixels; // row-major, top row first, 0 black to 255 white
-
-    bool dark(int x, int y) const {
-        return static_cast<unsigned char>(pixels[static_cast<size_t>(y * width + x)]) < 128;
-    }
-};
-
-GreyImage parsePgm(const std::string& data) {
-    GreyImage image;
-    size_t pos = 0;
-    std::vector<int> header;
-    if (data.compare(0, 2, "P5") != 0) {
-        return image;
-    }
-    pos = 2;
-    while (header.size() < 3 && pos < data.size()) {
-        char c = data[pos];
-        if (c == '#') {
-            pos = data.find('\n', pos);
-        } else if (c >= '0' && c <= '9') {
-            size_t used = 0;
-            header.push_back(std::stoi(data.substr(pos, 12), &used));
-            pos += used;
-            continue;
-        }
-        ++pos;
-    }
-    if (header.size() < 3) {
-        return image;
-    }
-    ++pos; // the single white-space byte before the pixels
-    image.width = header[0];
-    image.height = header[1];
-    image.pixels = data.substr(pos);
-    if (image.pixels.size() !=
-        static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-        return GreyImage{};
-    }
-    return image;
-}
-
-// Renders a document on a small page (widthPt x heightPt) at the resolution.
-GreyImage render(const TempDir& dir, const std::string& name, const std::string& doc, int dpi,
-                 int widthPt, int heightPt) {
-    std::string psPath = dir.write(name + ".ps", doc);
-    std::string pgmPath = dir.file(name + ".pgm");
-    ProgramResult gs = runGhostscript(
-        {"-sDEVICE=pgmraw", "-r" + std::to_string(dpi), "-dFIXEDMEDIA",
-         "-dDEVICEWIDTHPOINTS=" + std::to_string(widthPt),
-         "-dDEVICEHEIGHTPOINTS=" + std::to_string(heightPt), "-sOutputFile=" + pgmPath, psPath});
-    EXPECT_EQ(gs.status, 0) << gs.out << gs.err;
-    return parsePgm(testsupport::readFile(pgmPath));
-}
-
 TEST(GlyphFontRender, EveryCodeOfEveryCodePageInterprets) {
     TempDir dir;
-    // The operand stack and the dictionary stack after a document: both must be as they
-    // were before it.
-    const std::string check = dir.write("check.ps", "count = countdictstack =\n");
-    std::string empty = dir.write("empty.ps", "%!PS\n");
-    ProgramResult baseline =
-        runGhostscript({"-sDEVICE=nullpage", "-sPAPERSIZE=letter", empty, check});
-    ASSERT_EQ(baseline.status, 0) << baseline.err;
-    ASSERT_EQ(baseline.out.substr(0, 2), "0\n");
+    for (int codePage : kCodePages) {
+        std::string doc =
+            dir.write("cp" + std::to_string(codePage) + ".ps", allCodesDocument(codePage));
+        EXPECT_EQ(testsupport::documentProblems(doc), "") << "code page " << codePage;
+    }
+}
 
-    std::vector<std::string> lines;
-    for (int row = 0; row < 16; ++row) {
-        std::string line;
-        for (int code = row * 16; code < row * 16 + 16; ++code) {
-            line += static_cast<char>(code);
+// Prints text.txt of dir with quillet (extra options first) into name; the path, or empty
+// when quillet failed.
+std::string printWithQuillet(const TempDir& dir, const std::string& name,
+                             const std::vector<std::string>& options,
+                             const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    std::vector<std::string> args = options;
+    args.push_back("-o" + name);
+    args.push_back("text.txt");
+    ProgramResult run = testsupport::runQuillet(args, dir.path(), env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.status == 0 ? dir.file(name) : std::string();
+}
+
+TEST(GlyphFontRender, PrintedHighCodesFollowTheCodePage) {
+    TempDir dir;
+    // Every byte the pagination passes through as text: not tab, line feed, form feed,
+    // carriage return or 26, which end or shape lines.
+    std::string text;
+    for (int code = 1; code < 256; ++code) {
+        if (code != 9 && code != 10 && code != 12 && code != 13 && code != 26) {
+            text += static_cast<char>(code);
         }
-        lines.push_back(line);
+        if (code % 32 == 31) {
+            text += '\n';
+        }
     }
-    for (int codePage : {437, 850, 852, 860, 863, 865}) {
-        std::string doc = dir.write("cp" + std::to_string(codePage) + ".ps",
-                                    document("Quillet", codePage, lines, 700));
-        ProgramResult gs = runGhostscript({"-sDEVICE=nullpage", "-sPAPERSIZE=letter", doc, check});
-        EXPECT_EQ(gs.status, 0) << codePage << gs.out << gs.err;
-        EXPECT_EQ(gs.err.find("Error"), std::string::npos) << codePage << gs.err;
-        EXPECT_EQ(gs.out, baseline.out) << codePage;
+    dir.write("text.txt", text);
+    // Code 225: the Greek beta under 437, the Courier sharp s under 850 and 852.
+    const struct {
+        const char* value;
+        const char* glyph225;
+    } cases[] = {
+        {"", "/c225{(b).83 .83 .1 0 symMove}def"},
+        {"437", "/c225{(b).83 .83 .1 0 symMove}def"},
+        {"850", "/c225{(\xFB)std}def"},
+        {"852", "/c225{(\xFB)std}def"},
+        {"860", "/c225{(b).83 .83 .1 0 symMove}def"},
+        {"863", "/c225{(b).83 .83 .1 0 symMove}def"},
+        {"865", "/c225{(b).83 .83 .1 0 symMove}def"},
+        {"1252", "/c225{(b).83 .83 .1 0 symMove}def"},
+    };
+    for (const auto& c : cases) {
+        std::string doc = printWithQuillet(dir, std::string("cp") + c.value + ".ps", {},
+                                           {{"QUILLET_CODEPAGE", c.value}});
+        ASSERT_FALSE(doc.empty());
+        std::string content = testsupport::readFile(doc);
+        EXPECT_NE(content.find(std::string(c.glyph225) + "\n"), std::string::npos) << c.value;
+        EXPECT_EQ(testsupport::documentProblems(doc), "") << c.value;
     }
+}
+
+// Renders every page of a document at dpi without anti-aliasing, through the pgmraw device
+// (the raster of pnggray, without needing a PNG decoder); empty when gs fails.
+std::vector<GrayPage> renderPages(const std::string& docPath, int dpi) {
+    std::vector<GrayPage> pages;
+    if (docPath.empty()) {
+        return pages;
+    }
+    TempDir dir;
+    testsupport::ProgramSpec spec;
+    spec.args = {"/usr/bin/env",
+                 "gs",
+                 "-q",
+                 "-dSAFER",
+                 "-dBATCH",
+                 "-dNOPAUSE",
+                 "-sDEVICE=pgmraw",
+                 "-sPAPERSIZE=letter",
+                 "-r" + std::to_string(dpi),
+                 "-sOutputFile=" + dir.file("page-%03d.pgm"),
+                 docPath};
+    ProgramResult gs = testsupport::runProgram(spec);
+    EXPECT_EQ(gs.status, 0) << gs.err;
+    for (int n = 1;; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "page-%03d.pgm", n);
+        std::string data = testsupport::readFile(dir.file(name));
+        // "P5", white space, then width, height and maximum, each possibly after comment
+        // lines ("# ..."), then one white-space byte and the pixels.
+        std::vector<int> header;
+        size_t pos = 2;
+        while (data.compare(0, 2, "P5") == 0 && header.size() < 3 && pos < data.size()) {
+            if (data[pos] == '#') {
+                pos = data.find('\n', pos);
+            } else if (data[pos] >= '0' && data[pos] <= '9') {
+                size_t used = 0;
+                header.push_back(std::stoi(data.substr(pos, 12), &used));
+                pos += used;
+                continue;
+            }
+            ++pos;
+        }
+        if (header.size() < 3) {
+            break;
+        }
+        GrayPage page;
+        page.width = header[0];
+        page.height = header[1];
+        page.pixels.assign(data.begin() + static_cast<long>(pos) + 1, data.end());
+        if (page.pixels.size() !=
+            static_cast<size_t>(page.width) * static_cast<size_t>(page.height)) {
+            ADD_FAILURE() << "short image " << name;
+            break;
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
 }
 
 TEST(GlyphFontRender, AsciiDrawsLikeCourierPixelForPixel) {
     TempDir dir;
-    std::vector<std::string> lines;
-    std::string all;
+    std::string text;
     for (int code = 32; code < 127; ++code) {
-        all += static_cast<char>(code);
+        text += static_cast<char>(code);
+        if (code % 32 == 31) {
+            text += '\n';
+        }
     }
-    for (size_t at = 0; at < all.size(); at += 32) {
-        lines.push_back(all.substr(at, 32));
-    }
-    lines.push_back("The quick brown fox (jumps) over \\ the lazy dog; 0123456789.");
-    GreyImage quillet = render(dir, "quillet", document("Quillet", 437, lines, 700), 72, 612, 792);
-    GreyImage courier = render(dir, "courier", document("Courier", 437, lines, 700), 72, 612, 792);
-    ASSERT_GT(quillet.width, 0);
-    ASSERT_EQ(quillet.width, courier.width);
-    ASSERT_EQ(quillet.height, courier.height);
+    text += "\nThe quick brown fox (jumps) over \\ the lazy dog; 0123456789.\n";
+    dir.write("text.txt", text);
+    std::vector<GrayPage> quillet = renderPages(printWithQuillet(dir, "q.ps", {}), 72);
+    std::vector<GrayPage> courier = renderPages(printWithQuillet(dir, "c.ps", {"-FCourier"}), 72);
+    ASSERT_EQ(quillet.size(), 1u);
+    ASSERT_EQ(courier.size(), 1u);
+    const GrayPage& q = quillet[0];
+    const GrayPage& c = courier[0];
+    ASSERT_EQ(q.width, c.width);
+    ASSERT_EQ(q.height, c.height);
 
     long differing = 0;
     long inked = 0;
-    for (int y = 0; y < quillet.height; ++y) {
-        for (int x = 0; x < quillet.width; ++x) {
-            differing += quillet.dark(x, y) != courier.dark(x, y);
-            inked += courier.dark(x, y);
-        }
+    for (size_t i = 0; i < q.pixels.size(); ++i) {
+        differing += q.pixels[i] != c.pixels[i];
+        inked += c.pixels[i] < 128;
     }
     EXPECT_GT(inked, 1000) << "the text was not drawn";
     EXPECT_EQ(differing, 0);
 }
 
+bool dark(const GrayPage& page, int x, int y) {
+    return page.at(x, y) < 128;
+}
+
 // Dark runs met walking `steps` pixels from (x, y) in direction (dx, dy).
-int darkRuns(const GreyImage& image, int x, int y, int dx, int dy, int steps) {
+int darkRuns(const GrayPage& page, int x, int y, int dx, int dy, int steps) {
     int runs = 0;
     bool previous = false;
     for (int i = 0; i < steps; ++i, x += dx, y += dy) {
-        bool dark = image.dark(x, y);
-        runs += dark && !previous;
-        previous = dark;
+        bool now = dark(page, x, y);
+        runs += now && !previous;
+        previous = now;
     }
     return runs;
 }
 
 TEST(GlyphFontRender, LineDrawingJoinsAcrossLinesAt600Dpi) {
     TempDir dir;
-    // Each line: vertical strokes (│ ┼ ├ ┤ ║) and a horizontal run (─ ┼ ═), code page 437.
-    const std::string line = "\xB3\xC5\xC3\xB4\xBA\xC4\xC4\xC5\xC4\xCD\xCD";
-    std::vector<std::string> lines(6, line);
-    GreyImage image = render(dir, "box", document("Quillet", 437, lines, 150), 600, 200, 200);
-    ASSERT_GT(image.width, 0);
+    // Six lines, each: vertical strokes (│ ┼ ├ ┤ ║), then a horizontal run (─ ─ ┼ ─ ═ ═).
+    const std::string line = "\xB3\xC5\xC3\xB4\xBA\xC4\xC4\xC5\xC4\xCD\xCD\n";
+    std::string text;
+    for (int i = 0; i < 6; ++i) {
+        text += line;
+    }
+    dir.write("text.txt", text);
+    const int dpi = 600;
+    std::vector<GrayPage> pages = renderPages(printWithQuillet(dir, "box.ps", {}), dpi);
+    ASSERT_EQ(pages.size(), 1u);
+    const GrayPage& page = pages[0];
 
-    const double pxPerPt = 600.0 / 72.0;
+    // The ink's box locates the text: its left edge is the first stroke (bitmap column 3 of
+    // the first cell), its top the top bitmap row of the first line (0.833 above the baseline).
+    int left = page.width, top = page.height, bottom = -1;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            if (dark(page, x, y)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(bottom, 0) << "nothing was drawn";
+    const double pxPerPt = dpi / 72.0;
     const double cellPt = 6.0; // 0.6 of the 10 pt font
-    auto px = [&](double pt) { return static_cast<int>(pt * pxPerPt); };
-    // From above the first line (baseline 150 pt) to below the sixth (baseline 95 pt).
-    int top = image.height - px(150 + 12);
-    int bottom = image.height - px(150 - 11 * 6);
+    auto px = [&](double pt) { return static_cast<int>(pt * pxPerPt + 0.5); };
+    const double originPt = left / pxPerPt - 3.0 / 8.0 * cellPt;
+    // Lines are 11 pt apart: six lines of 10.97 pt glyphs span 5 * 11 + 10.97 pt.
+    EXPECT_NEAR(bottom - top, px(5 * 11 + 10.97), 3);
+
     // Bitmap columns (eighths of a cell from the line start): the middle of the single
     // stroke of the first four cells, and of both strokes of the fifth (║).
     for (double column : {4.0, 12.0, 20.0, 28.0, 35.0, 38.0}) {
-        int x = px(72 + column / 8.0 * cellPt);
-        EXPECT_EQ(darkRuns(image, x, top, 0, 1, bottom - top), 1) << "column " << column;
+        int x = px(originPt + column / 8.0 * cellPt);
+        EXPECT_EQ(darkRuns(page, x, top - 5, 0, 1, bottom - top + 10), 1) << "column " << column;
     }
     // The horizontal run of cells 5 to 10 of the first line, at the height of its stroke
-    // (bitmap row 5): one dark run without a gap, from a pixel inside the first cell to one
+    // (bitmap row 5, 6.03 pt below the top row): one dark run from inside the first cell to
     // inside the last.
-    int y = image.height - px(150 + 2.3);
-    int left = px(72 + 5 * cellPt + 0.5);
-    int right = px(72 + 11 * cellPt - 0.5);
-    EXPECT_EQ(darkRuns(image, left, y, 1, 0, right - left), 1);
-    EXPECT_TRUE(image.dark(left, y));
-    EXPECT_TRUE(image.dark(right - 1, y));
+    int y = top + px(6.03);
+    int from = px(originPt + 5 * cellPt + 0.5);
+    int to = px(originPt + 11 * cellPt - 0.5);
+    EXPECT_EQ(darkRuns(page, from, y, 1, 0, to - from), 1);
+    EXPECT_TRUE(dark(page, from, y));
+    EXPECT_TRUE(dark(page, to - 1, y));
 }
 
 } // namespace
