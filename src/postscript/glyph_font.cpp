@@ -76,54 +76,70 @@ void writeCharString(OutStream& out, unsigned char code) {
     out.put(')');
 }
 
+// The operator that ends a body of the kind (after its operands).
+const char* operatorOf(GlyphKind kind) {
+    switch (kind) {
+    case GlyphKind::Std:
+        return "std";
+    case GlyphKind::Acc:
+        return "acc";
+    case GlyphKind::AcL:
+        return "acL";
+    case GlyphKind::AcH:
+        return "acH";
+    case GlyphKind::AcC:
+        return "acC";
+    case GlyphKind::Sym:
+        return " sym";
+    case GlyphKind::SymMove:
+        return " symMove";
+    case GlyphKind::Bitmap:
+        return ">bmap";
+    case GlyphKind::Sup:
+        return "sup";
+    case GlyphKind::Frac:
+        return "frac";
+    case GlyphKind::Empty:
+    case GlyphKind::Raw:
+        break;
+    }
+    return "";
+}
+
 void writeBody(OutStream& out, const GlyphRecipe& glyph) {
     switch (glyph.kind) {
     case GlyphKind::Empty:
+        return;
+    case GlyphKind::Raw:
+        out.puts(glyph.text);
+        return;
+    case GlyphKind::Bitmap:
+        out.put('<');
+        out.puts(glyph.text);
         break;
     case GlyphKind::Std:
-        writeCharString(out, glyph.code);
-        out.puts("std");
-        break;
     case GlyphKind::Acc:
+    case GlyphKind::Sup:
         writeCharString(out, glyph.code);
-        out.puts("acc");
-        break;
-    case GlyphKind::AcL:
-    case GlyphKind::AcH:
-        writeCharString(out, glyph.code);
-        writeCharString(out, glyph.base);
-        out.puts(glyph.kind == GlyphKind::AcL ? "acL" : "acH");
-        break;
-    case GlyphKind::AcC:
-        writeCharString(out, glyph.code);
-        out.puts(glyph.text);
-        writeCharString(out, glyph.base);
-        out.puts("acC");
         break;
     case GlyphKind::Sym:
     case GlyphKind::SymMove:
         writeCharString(out, glyph.code);
         out.puts(glyph.text);
-        out.puts(glyph.kind == GlyphKind::Sym ? " sym" : " symMove");
         break;
-    case GlyphKind::Bitmap:
-        out.put('<');
-        out.puts(glyph.text);
-        out.puts(">bmap");
-        break;
-    case GlyphKind::Sup:
-        writeCharString(out, glyph.code);
-        out.puts("sup");
-        break;
+    case GlyphKind::AcL:
+    case GlyphKind::AcH:
     case GlyphKind::Frac:
         writeCharString(out, glyph.code);
         writeCharString(out, glyph.base);
-        out.puts("frac");
         break;
-    case GlyphKind::Raw:
+    case GlyphKind::AcC:
+        writeCharString(out, glyph.code);
         out.puts(glyph.text);
+        writeCharString(out, glyph.base);
         break;
     }
+    out.puts(operatorOf(glyph.kind));
 }
 
 void writeProcedure(OutStream& out, int code, const GlyphRecipe& glyph) {
