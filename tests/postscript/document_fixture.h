@@ -1,0 +1,131 @@
+#pragma once
+// Helpers for the document tests: build a PrintJob on a string stream from options set in
+// the test, print real fixture files, capture the console, pin file dates.
+
+#include "options/print_options.h"
+#include "postscript/print_job.h"
+#include "support/console.h"
+#include "testsupport/run_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+#include <vector>
+
+namespace doctest {
+
+// Collects what is written to the console (consoleStream()) while it lives.
+class ConsoleCapture {
+  public:
+    ConsoleCapture() : stream_(consoleStream()) {
+        std::fflush(stream_);
+        saved_ = ::dup(::fileno(stream_));
+        file_ = std::tmpfile();
+        ::dup2(::fileno(file_), ::fileno(stream_));
+    }
+    ~ConsoleCapture() { text(); }
+    // Everything captured so far; ends the capture.
+    std::string text() {
+        if (saved_ >= 0) {
+            std::fflush(stream_);
+            ::dup2(saved_, ::fileno(stream_));
+            ::close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            int c;
+            while ((c = std::fgetc(file_)) != EOF) {
+                captured_ += static_cast<char>(c);
+            }
+            std::fclose(file_);
+        }
+        return captured_;
+    }
+
+  private:
+    FILE* stream_;
+    FILE* file_ = nullptr;
+    int saved_ = -1;
+    std::string captured_;
+};
+
+// Local time is UTC in these tests, so file dates print the same everywhere.
+inline void useUtc() {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+}
+
+// Sets a file's modification time to the given UTC date and time.
+inline void setFileTime(const std::string& path, int year, int month, int day, int hour,
+                        int minute) {
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    utimbuf times{};
+    times.actime = times.modtime = ::timegm(&t);
+    ::utime(path.c_str(), &times);
+}
+
+// Options with the console kept on standard output and a font without the glyph font, so
+// document texts stay short; tests that need the default font set it back.
+inline PrintOptions plainOptions() {
+    PrintOptions o;
+    o.fontName.assign("Courier");
+    o.outputName.assign("test-document");
+    return o;
+}
+
+// The document for the given files: beginDocument, printFile each, finishDocument.
+struct PrintedDocument {
+    std::string text;    // the whole document
+    std::string console; // the console progress
+    int32_t sheets = 0;
+    bool allRead = true;
+};
+
+inline PrintedDocument printDocumentText(PrintOptions options,
+                                         const std::vector<std::string>& files) {
+    StringOutStream out;
+    PrintedDocument doc;
+    ConsoleCapture console;
+    PrintJob job(options, out);
+    job.beginDocument();
+    for (const auto& f : files) {
+        doc.allRead = job.printFile(f.c_str()) && doc.allRead;
+    }
+    job.finishDocument();
+    doc.sheets = job.pagesOut();
+    doc.text = out.str();
+    doc.console = console.text();
+    return doc;
+}
+
+// The page bodies of a document: everything after "%%EndSetup\n" up to "%%Trailer".
+inline std::string pagesOf(const std::string& doc) {
+    size_t start = doc.find("%%EndSetup\n");
+    size_t end = doc.find("%%Trailer\n");
+    if (start == std::string::npos || end == std::string::npos) {
+        return "<no document structure>";
+    }
+    start += 11;
+    return doc.substr(start, end - start);
+}
+
+// The prolog procedures: from "/fontSize " to the end of "%%EndProlog\n".
+inline std::string prologOf(const std::string& doc) {
+    size_t start = doc.find("/fontSize ");
+    size_t end = doc.find("%%EndProlog\n");
+    if (start == std::string::npos || end == std::string::npos) {
+        return "<no prolog>";
+    }
+    return doc.substr(start, end + 12 - start);
+}
+
+} // namespace doctest

@@ -1,0 +1,292 @@
+// Pages of one input file: page breaks in the three modes, page range, line numbers, gray
+// bars, word wrap, two-up sheets, byte handling and the console progress.
+
+#include "document_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+namespace {
+
+using doctest::pagesOf;
+using doctest::plainOptions;
+using doctest::printDocumentText;
+using testsupport::TempDir;
+
+// A line height that leaves exactly three lines on a default letter page (727.2 / 200).
+constexpr float kThreeLines = 200.0f;
+
+// Page bodies in a short form: "<label ordinal>" for a single-up page start, "text|" for a
+// shown string, "_|" for blank, "#" for a gray bar, "</>" for endPage; anything else stays.
+std::string summary(const std::string& pages) {
+    static const std::regex start("%%Page: (\\d+) (\\d+)\nnewPage clipArea/y yTop def\n");
+    std::string s = std::regex_replace(pages, start, "<$1 $2>");
+    s = std::regex_replace(s, std::regex("\\)out\n"), "|");
+    s = std::regex_replace(s, std::regex("\n\\("), "\n");
+    s = std::regex_replace(s, std::regex(">\\("), ">");
+    s = std::regex_replace(s, std::regex("\\|\\("), "|");
+    s = std::regex_replace(s, std::regex("blank\n"), "_|");
+    s = std::regex_replace(s, std::regex(" grayBar\n\\(?"), "#");
+    s = std::regex_replace(s, std::regex("endPage\n"), "</>");
+    return s;
+}
+
+std::string printed(const std::string& content, const std::function<void(PrintOptions&)>& set) {
+    TempDir dir;
+    std::string path = dir.write("in.txt", content);
+    PrintOptions options = plainOptions();
+    options.lineHeight = kThreeLines;
+    set(options);
+    return pagesOf(printDocumentText(options, {path}).text);
+}
+
+struct PageCase {
+    const char* name;
+    std::string content;
+    std::function<void(PrintOptions&)> set;
+    std::string expected; // summary()
+};
+
+const std::string w200(200, 'w');
+const std::string w80(80, 'w');
+const std::string w40(40, 'w');
+
+TEST(Pagination, PageBreaksLinesAndBytes) {
+    auto none = [](PrintOptions&) {};
+    const PageCase cases[] = {
+        {"full page", "a\nb\nc\n", none, "<1 1>a|b|c|</>"},
+        {"one more line starts page 2", "a\nb\nc\nd\n", none, "<1 1>a|b|c|</><2 2>d|</>"},
+        {"empty file", "", none, ""},
+        {"form feed first", "\fa\n", none, "<1 1></><2 2>a|</>"},
+        {"text, form feed, text", "a\fb\n", none, "<1 1>a|</><2 2>b|</>"},
+        {"form feed then line feed", "a\f\nb\n", none, "<1 1>a|</><2 2>_|b|</>"},
+        {"form feed at the end", "a\n\f", none, "<1 1>a|</>"},
+        {"mode i: a form feed takes a slot", "a\fb\nc\n",
+         [](PrintOptions& o) { o.pageBreaks = 'i'; }, "<1 1>a|b|</><2 2>c|</>"},
+        {"mode f: no break when full", "1\n2\n3\n4\n5\n",
+         [](PrintOptions& o) { o.pageBreaks = 'f'; }, "<1 1>1|2|3|4|5|</>"},
+        {"mode f: break at form feed", "1\n2\n3\n4\f5\n",
+         [](PrintOptions& o) { o.pageBreaks = 'f'; }, "<1 1>1|2|3|4|</><2 2>5|</>"},
+        {"last line without line feed", "a\nb", none, "<1 1>a|b|</>"},
+        {"carriage returns dropped, Ctrl-Z ends", "a\r\nb\x1a c\n", none, "<1 1>a|b|</>"},
+        {"zero bytes kept, specials escaped", std::string("x\0y(\\)\n", 7), none,
+         std::string("<1 1>x\0y\\(\\\\\\)|</>", 18)},
+        {"tabs expanded", "a\tb\n", [](PrintOptions& o) { o.tabSize = 4; }, "<1 1>a   b|</>"},
+        {"last page stops", "a\nb\nc\nd\n", [](PrintOptions& o) { o.lastPage = 1; },
+         "<1 1>a|b|c|</>"},
+        {"numbers restart at the first printed page", "1\n2\n3\n4\n5\n",
+         [](PrintOptions& o) {
+             o.lineNumbers = 1;
+             o.firstPage = 2;
+         },
+         "<2 1>0001 4|0002 5|</>"},
+        {"numbered empty line", "\n", [](PrintOptions& o) { o.lineNumbers = 1; }, "<1 1>0001 |</>"},
+        {"gray bars of two lines", "1\n2\n3\n4\n5\n6\n",
+         [](PrintOptions& o) {
+             o.grayBarLines = 2;
+             o.pageBreaks = 'f';
+         },
+         "<1 1>#1|#2|3|4|#5|#6|</>"},
+        {"gray bar on a blank line", "\n\n\n", [](PrintOptions& o) { o.grayBarLines = 1; },
+         "<1 1>#_|_|#_|</>"},
+        {"wrap with line numbers", w200 + "\n",
+         [](PrintOptions& o) {
+             o.wordWrap = 1;
+             o.lineNumbers = 1;
+         },
+         "<1 1>0001 " + std::string(75, 'w') + "|     " + std::string(75, 'w') + "|     " +
+             std::string(50, 'w') + "|</>"},
+        {"wrap: exactly 80 characters is one piece", w80 + "\n",
+         [](PrintOptions& o) { o.wordWrap = 1; }, "<1 1>" + w80 + "|</>"},
+        {"wrap: a full page ends inside the line", "x\ny\n" + w200 + "\n",
+         [](PrintOptions& o) { o.wordWrap = 1; },
+         "<1 1>x|y|" + w80 + "|</><2 2>" + w80 + "|" + w40 + "|</>"},
+        {"wrap: the last page stops inside the line", "x\ny\n" + w200 + "\n",
+         [](PrintOptions& o) {
+             o.wordWrap = 1;
+             o.lastPage = 1;
+         },
+         "<1 1>x|y|" + w80 + "|</>"},
+        {"wrap: a shaded line shades every piece", w200 + "\nz\n",
+         [](PrintOptions& o) {
+             o.wordWrap = 1;
+             o.grayBarLines = 1;
+             o.pageBreaks = 'f';
+         },
+         "<1 1>#" + w80 + "|#" + w80 + "|#" + w40 + "|z|</>"},
+        {"wrap: mode f keeps pieces on the page", "x\ny\n" + w200 + "\n",
+         [](PrintOptions& o) {
+             o.wordWrap = 1;
+             o.pageBreaks = 'f';
+         },
+         "<1 1>x|y|" + w80 + "|" + w80 + "|" + w40 + "|</>"},
+        {"no room: one line per page", "a\nb\n", [](PrintOptions& o) { o.topMargin = 12; },
+         "<1 1>a|</><2 2>b|</>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(summary(printed(c.content, c.set)), c.expected) << c.name;
+    }
+}
+
+TEST(Pagination, HeadersAndFooterWithEscapedPath) {
+    doctest::useUtc();
+    TempDir dir;
+    std::string path = dir.write("C:\\DOCS\\A.TXT", "Hello (world)\n\n");
+    doctest::setFileTime(path, 1995, 3, 7, 9, 5);
+    PrintOptions options = plainOptions();
+    options.headers = 1;
+    std::string escapedDir = std::regex_replace(dir.path(), std::regex("\\\\"), "\\\\");
+    EXPECT_EQ(pagesOf(printDocumentText(options, {path}).text),
+              "%%Page: 1 1\nnewPage clipArea(" + escapedDir +
+                  "/C:\\\\DOCS\\\\A.TXT)(3/7/95)(9:05)header/y yTop def\n"
+                  "(Hello \\(world\\))out\nblank\n(- 1 -)footer\nendPage\n");
+
+    doctest::setFileTime(path, 2004, 12, 31, 23, 59);
+    EXPECT_NE(printDocumentText(options, {path}).text.find(")(12/31/04)(23:59)header"),
+              std::string::npos);
+}
+
+TEST(Pagination, TwoUpSheets) {
+    // Two-up halves the scale: 1008 / 200 leaves five lines per page.
+    std::string elevenLines;
+    for (int i = 1; i <= 11; ++i) {
+        elevenLines += std::to_string(i) + "\n";
+    }
+    std::string portrait = printed(elevenLines, [](PrintOptions& o) { o.twoUp = 1; });
+    EXPECT_EQ(portrait, "%%Page: 1 1\nnewPage gsave clipArea/y yTop def\n"
+                        "(1)out\n(2)out\n(3)out\n(4)out\n(5)out\ngrestore\nshiftPage\n"
+                        "clipArea/y yTop def\n(6)out\n(7)out\n(8)out\n(9)out\n(10)out\n"
+                        "endPage\n%%Page: 3 2\nnewPage gsave clipArea/y yTop def\n"
+                        "(11)out\ngrestore\nendPage\n");
+    // Landscape two-up stacks the pages: the odd page is the shifted one. 727.2 - 64.8
+    // leaves three lines.
+    std::string stacked = printed("1\n2\n3\n4\n", [](PrintOptions& o) {
+        o.twoUp = 1;
+        o.landscape = 1;
+    });
+    EXPECT_EQ(stacked, "%%Page: 1 1\nnewPage gsave shiftPage clipArea/y yTop def\n"
+                       "(1)out\n(2)out\n(3)out\ngrestore\nclipArea/y yTop def\n(4)out\n"
+                       "endPage\n");
+}
+
+TEST(Pagination, EveryFileStartsItsOwnPagesAndSheets) {
+    TempDir dir;
+    std::vector<std::string> files = {dir.write("a", "a\n"), dir.write("b", "b\n"),
+                                      dir.write("c", "c\n")};
+    PrintOptions options = plainOptions();
+    options.twoUp = 1;
+    auto doc = printDocumentText(options, files);
+    EXPECT_EQ(doc.sheets, 3);
+    EXPECT_NE(doc.text.find("%%Page: 1 3\n"), std::string::npos);
+    EXPECT_NE(doc.text.find("%%Trailer\n%%Pages: 3\n"), std::string::npos);
+}
+
+// The text pieces of each page, with an optional prefix width cut off (line numbers).
+std::vector<std::vector<std::string>> pageTexts(const std::string& pages, size_t cut) {
+    std::vector<std::vector<std::string>> result;
+    std::istringstream in(pages);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("%%Page: ", 0) == 0) {
+            result.emplace_back();
+        } else if (!result.empty() && line.size() >= 5 &&
+                   line.compare(line.size() - 4, 4, ")out") == 0) {
+            size_t open = line.find('(');
+            result.back().push_back(line.substr(open + 1 + cut, line.size() - 5 - open - cut));
+        } else if (!result.empty() && line.find("blank") != std::string::npos) {
+            result.back().push_back("");
+        }
+    }
+    return result;
+}
+
+TEST(Pagination, SkippedPagesDoNotChangeTheLaterPages) {
+    std::string content;
+    for (int i = 0; i < 12; ++i) {
+        content += "line " + std::to_string(i) + "\t" +
+                   std::string(static_cast<size_t>(i * 17), 'x') + "\n";
+        if (i % 5 == 2) {
+            content += "before form feed\f";
+        }
+        if (i % 4 == 1) {
+            content += "\n\f\f";
+        }
+    }
+    for (char mode : {'n', 'i', 'f'}) {
+        for (int flags = 0; flags < 4; ++flags) {
+            auto set = [&](PrintOptions& o) {
+                o.pageBreaks = mode;
+                o.wordWrap = (flags & 1) != 0;
+                o.lineNumbers = (flags & 2) != 0;
+            };
+            size_t cut = (flags & 2) != 0 ? 5 : 0;
+            auto all = pageTexts(printed(content, set), cut);
+            ASSERT_GT(all.size(), 2u);
+            for (int first = 2; first <= static_cast<int>(all.size()); ++first) {
+                auto from = pageTexts(printed(content,
+                                              [&](PrintOptions& o) {
+                                                  set(o);
+                                                  o.firstPage = static_cast<int16_t>(first);
+                                              }),
+                                      cut);
+                ASSERT_FALSE(from.empty()) << mode << flags << " from page " << first;
+                EXPECT_EQ(from.front(), all[static_cast<size_t>(first - 1)])
+                    << "mode " << mode << " wrap " << (flags & 1) << " numbers " << (flags >> 1)
+                    << " from page " << first;
+            }
+        }
+    }
+}
+
+TEST(Pagination, CountersPass32767) {
+    std::string lines;
+    for (int i = 0; i < 33000; ++i) {
+        lines += "x\n";
+    }
+    // One line per page (727.2 / 700), pages up to the largest 16-bit value.
+    std::string pages = printed(lines, [](PrintOptions& o) {
+        o.lineHeight = 700;
+        o.lastPage = 32767;
+        o.lineNumbers = 1;
+    });
+    EXPECT_NE(pages.find("(10000 x)out\n"), std::string::npos);
+    EXPECT_NE(pages.find("%%Page: 32767 32767\nnewPage clipArea/y yTop def\n(32767 x)out\n"
+                         "endPage\n"),
+              std::string::npos);
+    EXPECT_EQ(pages.find("%%Page: 32768"), std::string::npos);
+}
+
+TEST(Pagination, ConsoleProgress) {
+    TempDir dir;
+    std::string twelve;
+    for (int i = 0; i < 12 * 66; ++i) {
+        twelve += "t\n";
+    }
+    std::string big = dir.write("twelve.txt", twelve);
+    std::string empty = dir.write("empty.txt", "");
+    auto doc = printDocumentText(plainOptions(), {big, empty});
+    EXPECT_EQ(doc.console,
+              big + " p. \b1\b2\b3\b4\b5\b6\b7\b8\b9\b10\b\b11\b\b12\n" + empty + " p. \n");
+
+    PrintOptions skipAll = plainOptions();
+    skipAll.firstPage = 20;
+    EXPECT_EQ(printDocumentText(skipAll, {big}).console, big + " p. \n");
+}
+
+TEST(Pagination, UnreadableFileIsReportedAndProducesNoPage) {
+    TempDir dir;
+    std::string missing = dir.file("missing.txt");
+    std::string directory = dir.path();
+    testing::internal::CaptureStderr();
+    auto doc = printDocumentText(plainOptions(), {missing, directory});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(doc.allRead);
+    EXPECT_EQ(doc.sheets, 0);
+    EXPECT_EQ(doc.console, missing + " p. \n" + directory + " p. \n");
+    EXPECT_NE(err.find("Could not read " + missing + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find("Could not read " + directory + ": "), std::string::npos) << err;
+}
+
+} // namespace
