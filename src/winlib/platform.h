@@ -56,9 +56,9 @@ class Platform {
     virtual Cell* displayMemory() { return nullptr; }
     virtual uint16_t displayCols() { return 0; }
     virtual uint16_t displayRows() { return 0; }
-    // A transfer into display memory is done (the end of a display access): the backend
-    // brings the changed cells onto the real screen.
-    virtual void displayChanged() {}
+    // A transfer wrote `count` cells of display memory from cell `first` on (the end of a
+    // display access): the backend brings the cells that changed onto the real screen.
+    virtual void displayChanged(uint32_t /*first*/, uint32_t /*count*/) {}
 
     // --- DOS services ------------------------------------------------------------------
     // Direct console input without waiting (INT 21h AH=06h DL=FFh): true with the next

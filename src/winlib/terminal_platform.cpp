@@ -43,7 +43,7 @@ void TerminalPlatform::readCursor(uint8_t& col, uint8_t& row, uint8_t& start, ui
 void TerminalPlatform::setBlink(bool blinking) {
     blinking_ = blinking;
 }
-void TerminalPlatform::displayChanged() {}
+void TerminalPlatform::displayChanged(uint32_t, uint32_t) {}
 void TerminalPlatform::systemTime(uint8_t& hour, uint8_t& minute, uint8_t& second,
                                   uint8_t& hundredths) {
     hour = minute = second = hundredths = 0;

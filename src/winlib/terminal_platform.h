@@ -41,7 +41,7 @@ class TerminalPlatform : public Platform {
     Cell* displayMemory() override { return open_ ? cells_.data() : nullptr; }
     uint16_t displayCols() override { return open_ ? cols_ : 0; }
     uint16_t displayRows() override { return open_ ? rows_ : 0; }
-    void displayChanged() override;
+    void displayChanged(uint32_t first, uint32_t count) override;
     void systemTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) override;
 
     // --- input side (terminal_platform_input.cpp) ----------------------------------------

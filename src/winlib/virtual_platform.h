@@ -103,7 +103,7 @@ class VirtualPlatform : public Platform {
     Cell* displayMemory() override { return cells_.data(); }
     uint16_t displayCols() override { return cols_; }
     uint16_t displayRows() override { return rows_; }
-    void displayChanged() override { ++changes_; }
+    void displayChanged(uint32_t /*first*/, uint32_t /*count*/) override { ++changes_; }
     bool consoleRead(uint8_t& ch) override;
     void systemTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) override;
     bool mouseReset(uint16_t& buttons) override;

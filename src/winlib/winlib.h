@@ -175,8 +175,9 @@ extern bool cursorShown;
 extern uint16_t mouseGuard;
 extern int16_t mouseCursorLevel;
 
-// Hooks. modeSetHook (cols, rows) runs before the built-in mode switch; a non-zero result
-// skips it. moveCellsHook is the cell mover, the only code that touches display memory.
+// Hooks. modeSetHook (cols, rows) runs before the built-in mode switch at open (a non-zero
+// result is a failed mode switch) and after the hand-back at close (result ignored). moveCellsHook
+// is the cell mover, the only code that touches display memory.
 using ModeSetHook = int16_t (*)(uint16_t cols, uint16_t rows);
 using MoveCellsHook = void (*)(Cell* dst, const Cell* src, uint32_t count);
 using CursorMovedHook = int16_t (*)(Window* w, uint16_t code);
