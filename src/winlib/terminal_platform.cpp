@@ -1,57 +1,382 @@
 #include "winlib/terminal_platform.h"
 
-// First version: the terminal is not drawn on yet.
+#include "winlib/cp437.h"
 
-TerminalPlatform::~TerminalPlatform() = default;
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <termios.h>
+#include <unistd.h>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+// What a fatal signal needs to give the terminal back, prepared while the screen is taken
+// over so the handler only makes async-signal-safe calls (write, tcsetattr, sigaction,
+// raise).
+volatile sig_atomic_t restoreArmed = 0;
+char restoreBytes[512];
+size_t restoreLen = 0;
+struct termios savedTermios;
+int savedTermiosFd = -1;
+
+const int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+struct sigaction previousActions[sizeof fatalSignals / sizeof fatalSignals[0]];
+
+void appendRestore(const char* s) {
+    if (!s || s == reinterpret_cast<const char*>(-1))
+        return;
+    size_t n = std::strlen(s);
+    if (restoreLen + n > sizeof restoreBytes)
+        return;
+    std::memcpy(restoreBytes + restoreLen, s, n);
+    restoreLen += n;
+}
+
+extern "C" void onFatalSignal(int sig) {
+    if (restoreArmed) {
+        restoreArmed = 0;
+        size_t done = 0;
+        while (done < restoreLen) {
+            ssize_t n = write(STDOUT_FILENO, restoreBytes + done, restoreLen - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        if (savedTermiosFd >= 0)
+            tcsetattr(savedTermiosFd, TCSANOW, &savedTermios);
+    }
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+}
+
+void installSignalHandlers() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    for (size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i)
+        sigaction(fatalSignals[i], &sa, &previousActions[i]);
+}
+
+void restoreSignalHandlers() {
+    for (size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i)
+        sigaction(fatalSignals[i], &previousActions[i], nullptr);
+}
+
+// A terminfo string capability, or null when the terminal lacks it.
+const char* capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+// PC colour numbers (blue is 1, red is 4) in the terminal's order (red is 1, blue is 4).
+const short pcToTerminal[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+void releaseAtExit() {
+    terminalPlatform().release();
+}
+
+} // namespace
+
+TerminalPlatform::~TerminalPlatform() {
+    release();
+}
 
 TerminalPlatform& terminalPlatform() {
+    // Never destroyed: the exit handler may still need it.
     static TerminalPlatform* p = new TerminalPlatform;
     return *p;
 }
 
 bool TerminalPlatform::acquire(std::string& why) {
-    why = "the terminal screen is not available";
-    return false;
+    if (open_)
+        return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        why = "standard input and output must be a terminal";
+        return false;
+    }
+    const char* term = std::getenv("TERM");
+    if (!term || !*term) {
+        why = "TERM is not set";
+        return false;
+    }
+    // The glyphs are wide characters: ncursesw needs the user's character set, which a
+    // program that never called setlocale does not have yet.
+    savedLocale_ = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "");
+    if (tcgetattr(STDIN_FILENO, &savedTermios) == 0)
+        savedTermiosFd = STDIN_FILENO;
+    screen = newterm(term, stdout, stdin);
+    if (!screen) {
+        std::setlocale(LC_CTYPE, savedLocale_.c_str());
+        why = std::string("unknown terminal type ") + term;
+        return false;
+    }
+    set_term(screen);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    meta(stdscr, TRUE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    cols_ = static_cast<uint16_t>(std::clamp(cols, 0, 255));
+    rows_ = static_cast<uint16_t>(std::clamp(rows, 0, 255));
+
+    colours_ = 0;
+    extendedPairs_ = false;
+    if (has_colors() && start_color() == OK) {
+        colours_ = COLORS;
+#if NCURSES_EXT_COLORS
+        extendedPairs_ = true;
+#endif
+    }
+    pairOf_.assign(256, 0);
+    nextPair_ = 1;
+    cursorStyles_ = capability("Ss") != nullptr;
+
+    cells_.assign(size_t(cols_) * rows_, Cell{' ', 0x07});
+    shown_ = cells_;
+    allDirty_ = true;
+    mode_ = 3;
+    curCol_ = curRow_ = 0;
+    curStart_ = 6;
+    curEnd_ = 7;
+    blinking_ = true;
+    inputFd = STDIN_FILENO;
+    open_ = true;
+
+    restoreLen = 0;
+    appendRestore(capability("sgr0"));
+    appendRestore(capability("cnorm"));
+    appendRestore(capability("Se"));
+    appendRestore(capability("rmcup"));
+    installSignalHandlers();
+    restoreArmed = 1;
+    static bool exitHandler = false;
+    if (!exitHandler)
+        exitHandler = std::atexit(releaseAtExit) == 0;
+
+    inputOpen();
+    displayChanged(0, uint32_t(cells_.size()));
+    return true;
 }
 
-void TerminalPlatform::release() {}
+void TerminalPlatform::addRestoreSequence(const char* bytes) {
+    if (!open_)
+        return;
+    // The handler must never see a half-written buffer.
+    restoreArmed = 0;
+    // The mode sequences come first, the alternate screen is left last.
+    std::string tail(restoreBytes, restoreLen);
+    const char* rmcup = capability("rmcup");
+    size_t keep = restoreLen;
+    if (rmcup && tail.size() >= std::strlen(rmcup) &&
+        tail.compare(tail.size() - std::strlen(rmcup), std::string::npos, rmcup) == 0)
+        keep -= std::strlen(rmcup);
+    restoreLen = keep;
+    appendRestore(bytes);
+    appendRestore(rmcup);
+    restoreArmed = 1;
+}
+
+void TerminalPlatform::release() {
+    if (!open_)
+        return;
+    inputClose();
+    if (cursorStyles_) {
+        if (const char* se = capability("Se"))
+            putp(se);
+    }
+    curs_set(1);
+    endwin();
+    restoreArmed = 0;
+    restoreSignalHandlers();
+    delscreen(screen);
+    screen = nullptr;
+    inputFd = -1;
+    if (savedTermiosFd >= 0)
+        tcsetattr(savedTermiosFd, TCSANOW, &savedTermios);
+    std::fflush(stdout);
+    std::setlocale(LC_CTYPE, savedLocale_.c_str());
+    open_ = false;
+}
+
 void TerminalPlatform::readVideoMode(uint8_t& mode, uint8_t& cols) {
     mode = mode_;
     cols = static_cast<uint8_t>(cols_);
 }
+
 bool TerminalPlatform::setVideoMode(uint8_t mode) {
+    // A terminal shows text only; the text modes clear it.
+    if (!open_ || (mode > 3 && mode != 7))
+        return false;
     mode_ = mode;
+    std::fill(cells_.begin(), cells_.end(), Cell{' ', 0x07});
+    displayChanged(0, uint32_t(cells_.size()));
     return true;
 }
+
 uint8_t TerminalPlatform::biosRowsByte() {
-    return static_cast<uint8_t>(rows_ ? rows_ - 1 : 24);
+    return static_cast<uint8_t>(rows_ > 0 ? std::min(rows_ - 1, 255) : 24);
 }
+
+void TerminalPlatform::writeCursorStyle(uint8_t start, uint8_t end) {
+    if (!cursorStyles_)
+        return;
+    // A tall cursor (the insert mode shape) shows as a block, the normal one as a line.
+    int style = end >= start && end - start >= 3 ? 2 : 4;
+    putp(tiparm(capability("Ss"), style));
+}
+
 void TerminalPlatform::setCursorShape(uint8_t start, uint8_t end) {
     curStart_ = start;
     curEnd_ = end;
+    if (!open_)
+        return;
+    if (start & 0x20) {
+        curs_set(0);
+    } else {
+        writeCursorStyle(start, end);
+        curs_set(1);
+    }
+    placeCursor();
 }
+
 void TerminalPlatform::setCursorPos(uint8_t col, uint8_t row) {
     curCol_ = col;
     curRow_ = row;
+    if (open_)
+        placeCursor();
 }
+
 void TerminalPlatform::readCursor(uint8_t& col, uint8_t& row, uint8_t& start, uint8_t& end) {
     col = curCol_;
     row = curRow_;
     start = curStart_;
     end = curEnd_;
 }
+
 void TerminalPlatform::setBlink(bool blinking) {
+    if (blinking_ == blinking)
+        return;
     blinking_ = blinking;
+    if (open_) {
+        allDirty_ = true;
+        displayChanged(0, uint32_t(cells_.size()));
+    }
 }
-void TerminalPlatform::displayChanged(uint32_t, uint32_t) {}
+
+short TerminalPlatform::colourPair(uint8_t attr, unsigned& extraAttrs) {
+    int fg = attr & 0x0F;
+    int bg = (attr >> 4) & 0x0F;
+    if (blinking_) {
+        if (bg & 8)
+            extraAttrs |= A_BLINK;
+        bg &= 7;
+    }
+    if (colours_ < 8) {
+        // No colours: light backgrounds show reversed, bright foregrounds bold.
+        if (bg != 0)
+            extraAttrs |= A_REVERSE;
+        if (fg & 8)
+            extraAttrs |= A_BOLD;
+        return 0;
+    }
+    if (colours_ < 16) {
+        if (fg & 8)
+            extraAttrs |= A_BOLD;
+        fg &= 7;
+        bg &= 7;
+    }
+    int key = bg * 16 + fg;
+    int& pair = pairOf_[size_t(key)];
+    if (pair == 0) {
+        if (nextPair_ >= COLOR_PAIRS || (nextPair_ > 255 && !extendedPairs_))
+            return 0;
+        auto colour = [](int pc) { return pcToTerminal[pc & 7] + (pc & 8); };
+        bool made = false;
+#if NCURSES_EXT_COLORS
+        // Pairs above 255 do not fit COLOR_PAIR(); the extended calls take any number.
+        made = init_extended_pair(nextPair_, colour(fg), colour(bg)) == OK;
+#else
+        made = init_pair(short(nextPair_), short(colour(fg)), short(colour(bg))) == OK;
+#endif
+        if (!made)
+            return 0;
+        pair = nextPair_++;
+    }
+    return static_cast<short>(pair);
+}
+
+void TerminalPlatform::drawCell(int col, int row) {
+    const Cell c = cells_[size_t(row) * cols_ + size_t(col)];
+    unsigned extra = 0;
+    int pair = colourPair(c.attr, extra);
+    wchar_t text[2] = {static_cast<wchar_t>(kCp437Glyphs[c.ch]), 0};
+    cchar_t cc;
+    setcchar(&cc, text, static_cast<attr_t>(extra), static_cast<short>(pair > 255 ? 0 : pair),
+             &pair);
+    mvwadd_wch(stdscr, row, col, &cc);
+    shown_[size_t(row) * cols_ + size_t(col)] = c;
+}
+
+void TerminalPlatform::placeCursor() {
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    if (curRow_ < rows && curCol_ < cols)
+        wmove(stdscr, curRow_, curCol_);
+    wrefresh(stdscr);
+}
+
+void TerminalPlatform::displayChanged(uint32_t first, uint32_t count) {
+    if (!open_)
+        return;
+    uint32_t total = uint32_t(cells_.size());
+    if (allDirty_) {
+        first = 0;
+        count = total;
+    }
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    uint32_t end = std::min(total, first + count);
+    for (uint32_t i = first; i < end; ++i) {
+        int row = int(i / cols_), col = int(i % cols_);
+        // Cells outside a terminal that has shrunk are kept but not drawn.
+        if (row >= rows || col >= cols)
+            continue;
+        if (allDirty_ || !(cells_[i] == shown_[i]))
+            drawCell(col, row);
+    }
+    allDirty_ = false;
+    placeCursor();
+}
+
 void TerminalPlatform::systemTime(uint8_t& hour, uint8_t& minute, uint8_t& second,
                                   uint8_t& hundredths) {
-    hour = minute = second = hundredths = 0;
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    struct tm local;
+    localtime_r(&ts.tv_sec, &local);
+    hour = static_cast<uint8_t>(local.tm_hour);
+    minute = static_cast<uint8_t>(local.tm_min);
+    second = static_cast<uint8_t>(std::min(local.tm_sec, 59));
+    hundredths = static_cast<uint8_t>(ts.tv_nsec / 10000000);
 }
-void TerminalPlatform::addRestoreSequence(const char*) {}
-void TerminalPlatform::drawCell(int, int) {}
-short TerminalPlatform::colourPair(uint8_t, unsigned&) {
-    return 0;
-}
-void TerminalPlatform::placeCursor() {}
-void TerminalPlatform::writeCursorStyle(uint8_t, uint8_t) {}

@@ -90,6 +90,7 @@ class TerminalPlatform : public Platform {
     std::vector<int> pairOf_; // colour pair of each (fg, bg) combination, 0 = not made yet
     int nextPair_ = 1;
     bool cursorStyles_ = false; // the terminal knows the cursor-style sequence
+    std::string savedLocale_;   // LC_CTYPE before acquire
 };
 
 // The terminal backend the library uses unless a test selects another platform.
