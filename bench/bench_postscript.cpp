@@ -1,0 +1,143 @@
+// Microbenchmarks of the PostScript side of the printing path: one whole page and a whole
+// document of the corpus, each through PrintJob::printFile on a real file, with default
+// settings and with headers and line numbers (-b). The document goes to a stream that
+// discards it, so only Quillet's own work is measured.
+
+#include "bench_main.h"
+#include "corpus.h"
+
+#include "options/print_options.h"
+#include "postscript/print_job.h"
+#include "support/console.h"
+#include "support/out_stream.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Counts what it is given and drops it.
+class DiscardStream : public OutStream {
+  public:
+    ~DiscardStream() override { close(); }
+    size_t bytes = 0;
+
+  protected:
+    int sinkWrite(const char*, size_t n) override {
+        bytes += n;
+        return 0;
+    }
+};
+
+// A file in the temporary directory, removed at exit.
+class TempText {
+  public:
+    explicit TempText(const std::string& text) : size_(text.size()) {
+        const char* dir = std::getenv("TMPDIR");
+        path_ = std::string(dir && *dir ? dir : "/tmp") + "/quillet-bench-XXXXXX";
+        int fd = ::mkstemp(path_.data());
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != ssize_t(text.size())) {
+            std::perror("quillet bench: temporary file");
+            std::exit(1);
+        }
+        ::close(fd);
+    }
+    ~TempText() { ::unlink(path_.c_str()); }
+    const char* path() const { return path_.c_str(); }
+    size_t size() const { return size_; }
+
+  private:
+    std::string path_;
+    size_t size_;
+};
+
+// Sends the console (progress) to /dev/null while it lives: printFile shows every page.
+class QuietConsole {
+  public:
+    QuietConsole() {
+        useStderrForConsole(true);
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ~QuietConsole() {
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        useStderrForConsole(false);
+    }
+
+  private:
+    int saved_;
+};
+
+// The corpus lines without form feeds, as many as fill one default page (66).
+const TempText& pageFile() {
+    static const TempText file([] {
+        bench::CorpusWriter writer(1);
+        std::string text;
+        std::string line;
+        for (int lines = 0; lines < 66;) {
+            line.clear();
+            writer.appendLine(line);
+            if (line.find('\f') == std::string::npos) {
+                text += line;
+                ++lines;
+            }
+        }
+        return text;
+    }());
+    return file;
+}
+
+const TempText& corpusFile() {
+    static const TempText file(bench::makeCorpus(bench::corpusBytes()));
+    return file;
+}
+
+void setMode(PrintOptions& options, int64_t both) {
+    options.outputName.assign("bench.ps");
+    options.headersAndNumbers = both != 0 ? 1 : 0;
+    options.lastPage = 32767;
+}
+
+// Prints `path` once per iteration into a discarding stream.
+void printRepeatedly(benchmark::State& state, const char* path, size_t inputBytes) {
+    PrintOptions options;
+    setMode(options, state.range(0));
+    DiscardStream out;
+    PrintJob job(options, out);
+    QuietConsole quiet;
+    for (auto _ : state) {
+        if (!job.printFile(path)) {
+            bench::fail(state, "printFile failed");
+            break;
+        }
+    }
+    out.flush();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inputBytes));
+    // Document bytes per second, to compare with the input rate.
+    state.counters["out_rate"] =
+        benchmark::Counter(static_cast<double>(out.bytes), benchmark::Counter::kIsRate);
+}
+
+// One default page of 66 corpus lines (0: default settings, 1: -b).
+void BM_WholePage(benchmark::State& state) {
+    printRepeatedly(state, pageFile().path(), pageFile().size());
+}
+BENCHMARK(BM_WholePage)->Arg(0)->Arg(1)->ArgName("b");
+
+// The whole corpus as one document body.
+void BM_Document(benchmark::State& state) {
+    printRepeatedly(state, corpusFile().path(), corpusFile().size());
+}
+BENCHMARK(BM_Document)->Arg(0)->Arg(1)->ArgName("b")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+QUILLET_BENCH_MAIN()
