@@ -1,6 +1,7 @@
 #include "driver/tray_switch.h"
 
 #include "support/console.h"
+#include "support/out_stream.h"
 #include "support/tray_marker.h"
 
 #include <cerrno>
@@ -16,11 +17,9 @@
 
 namespace {
 
-bool readWholeFile(const char* path, std::vector<char>& bytes, mode_t& mode) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
+// Reads the whole regular file open on fd, then closes it; false when it is not a regular
+// file or a read failed.
+bool readWholeFile(int fd, std::vector<char>& bytes, mode_t& mode) {
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     mode = st.st_mode & 07777;
@@ -40,21 +39,13 @@ bool readWholeFile(const char* path, std::vector<char>& bytes, mode_t& mode) {
     return ok;
 }
 
-bool writeAll(int fd, const std::vector<char>& bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t put = ::write(fd, p, left);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += put;
-        left -= static_cast<size_t>(put);
-    }
-    return true;
+// Writes all bytes to fd (then to the disk itself when sync is set) and closes it; false
+// when anything failed.
+bool writeAndClose(int fd, const std::vector<char>& bytes, bool sync) {
+    FdOutStream out(fd, true);
+    out.write(bytes.data(), bytes.size());
+    bool ok = out.flush() && (!sync || ::fsync(fd) == 0);
+    return out.close() && ok;
 }
 
 // Offset of the marker's suffix field: the first 0xAF followed by "trayOptionOn" and a zero
@@ -93,8 +84,7 @@ bool writeFile(const std::string& path, const std::vector<char>& bytes, mode_t m
     if (fd < 0) {
         return false;
     }
-    bool ok = writeAll(fd, bytes);
-    return ::close(fd) == 0 && ok;
+    return writeAndClose(fd, bytes, false);
 }
 
 // Writes bytes to a temporary file beside target with target's mode and renames it over
@@ -112,8 +102,9 @@ bool replaceFile(const char* target, const std::vector<char>& bytes, mode_t mode
     if (fd < 0) {
         return false;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    // The changed program must be complete on disk before it replaces the original.
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = writeAndClose(fd, bytes, true) && ok;
     ok = ok && ::rename(name.data(), real.c_str()) == 0;
     if (!ok) {
         ::unlink(name.data());
@@ -131,8 +122,7 @@ int switchTrayOption(const char* suffix, const char* exePath) {
         std::fprintf(stderr, "Could not open %s\n", exePath);
         return 1;
     }
-    ::close(fd);
-    long field = readWholeFile(exePath, bytes, mode) ? findSuffixField(bytes) : -1;
+    long field = readWholeFile(fd, bytes, mode) ? findSuffixField(bytes) : -1;
     if (field < 0) {
         std::fprintf(stderr, "Could not modify %s\n", exePath);
         return 1;

@@ -20,10 +20,10 @@ namespace {
 
 // The document piped into a spooler process. A spooler that dies makes writes fail with
 // EPIPE (SIGPIPE is ignored); one that exits with a failure status fails the close.
-class SpoolerStream : public OutStream {
+class SpoolerStream : public FdOutStream {
   public:
     SpoolerStream(int fd, pid_t pid, std::string program)
-        : fd_(fd), pid_(pid), program_(std::move(program)) {}
+        : FdOutStream(fd, true), pid_(pid), program_(std::move(program)) {}
     ~SpoolerStream() override { close(); }
 
     // Why the spooler failed, once the close found it ("lp exited with status 2"); empty when
@@ -31,26 +31,9 @@ class SpoolerStream : public OutStream {
     const std::string& refusal() const { return refusal_; }
 
   protected:
-    int sinkWrite(const char* data, size_t n) override {
-        while (n > 0) {
-            ssize_t put = ::write(fd_, data, n);
-            if (put < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno;
-            }
-            data += put;
-            n -= static_cast<size_t>(put);
-        }
-        return 0;
-    }
-
     int sinkClose() override {
-        int err = 0;
-        if (::close(fd_) != 0 && errno != EINTR) {
-            err = errno;
-        }
+        // Closing the pipe ends the spooler's input; then its exit status tells the outcome.
+        int err = FdOutStream::sinkClose();
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0) {
             if (errno != EINTR) {
@@ -69,7 +52,6 @@ class SpoolerStream : public OutStream {
     }
 
   private:
-    int fd_;
     pid_t pid_;
     std::string program_;
     std::string refusal_;
