@@ -120,8 +120,10 @@ void ScrCaptureStartup() {
         screenCols = startupCols;
     if (screenRows == 0)
         screenRows = startupRows;
-    if (startupMode > 3 && startupMode != 7 && LibSettings[SET_SCREEN_TYPE] <= 1)
-        p.setVideoMode(3);
+    // A graphics mode at start-up: work in colour text, and give the mode back at close.
+    if (startupMode > 3 && startupMode != 7 && LibSettings[SET_SCREEN_TYPE] <= 1 &&
+        p.setVideoMode(3))
+        currentMode = 3;
     videoMem = p.displayMemory();
     BiosGetCursorPos(startupCursorCol, startupCursorRow);
     BiosGetCursorShape(startupCursorStart, startupCursorEnd);
