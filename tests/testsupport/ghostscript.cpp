@@ -82,9 +82,25 @@ double attribute(const std::string& tag, const std::string& name) {
 
 bool readPgm(const std::string& path, GrayPage& page) {
     std::ifstream in(path, std::ios::binary);
+    // The header is "P5", width, height and the maximum value, separated by white space;
+    // Ghostscript also puts a "# ..." comment line after the magic number.
+    auto skipComments = [&in] {
+        in >> std::ws;
+        while (in.peek() == '#') {
+            std::string comment;
+            std::getline(in, comment);
+            in >> std::ws;
+        }
+    };
     std::string magic;
     int maxValue = 0;
-    in >> magic >> page.width >> page.height >> maxValue;
+    in >> magic;
+    skipComments();
+    in >> page.width;
+    skipComments();
+    in >> page.height;
+    skipComments();
+    in >> maxValue;
     in.get();
     if (magic != "P5" || maxValue != 255 || page.width <= 0 || page.height <= 0) {
         return false;
