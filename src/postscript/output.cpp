@@ -18,16 +18,49 @@ extern char** environ;
 
 namespace {
 
+// What a spooler wrote on its standard error, as one line for our message: its non-empty
+// lines joined by "; ", control characters shown as spaces.
+std::string asOneLine(const std::string& text) {
+    std::string result;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        for (char& c : line) {
+            if (static_cast<unsigned char>(c) < 32 || c == 127) {
+                c = ' ';
+            }
+        }
+        size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+            result += (result.empty() ? "" : "; ") + line;
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
 // The document piped into a spooler process. A spooler that dies makes writes fail with
-// EPIPE (SIGPIPE is ignored); one that exits with a failure status fails the close.
+// EPIPE (SIGPIPE is ignored); one that exits with a failure status fails the close. Its
+// standard error is kept in an unnamed temporary file (when one could be made), so that a
+// refusal reaches the user as one line with the spooler's own reason, and whatever it says
+// while accepting a job is passed on unchanged.
 class SpoolerStream : public FdOutStream {
   public:
-    SpoolerStream(int fd, pid_t pid, std::string program)
-        : FdOutStream(fd, true), pid_(pid), program_(std::move(program)) {}
-    ~SpoolerStream() override { close(); }
+    SpoolerStream(int fd, pid_t pid, std::string program, FILE* said)
+        : FdOutStream(fd, true), pid_(pid), program_(std::move(program)), said_(said) {}
+    ~SpoolerStream() override {
+        close();
+        takeWhatItSaid();
+    }
 
-    // Why the spooler failed, once the close found it ("lp exited with status 2"); empty when
-    // the failure was a write error.
+    // Why the spooler failed, once the close found it: its own words ("lp: Error - No default
+    // destination."), else its status ("lp exited with status 2"); empty when the failure was
+    // a write error.
     const std::string& refusal() const { return refusal_; }
 
   protected:
@@ -40,20 +73,44 @@ class SpoolerStream : public FdOutStream {
                 return err != 0 ? err : errno;
             }
         }
+        std::string said = takeWhatItSaid();
         if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
             refusal_ = program_ + " exited with status " + std::to_string(WEXITSTATUS(status));
         } else if (WIFSIGNALED(status)) {
             refusal_ = program_ + " was ended by signal " + std::to_string(WTERMSIG(status));
+        } else {
+            std::fwrite(said.data(), 1, said.size(), stderr);
+            return err;
         }
-        if (!refusal_.empty() && err == 0) {
-            err = EIO;
+        std::string words = asOneLine(said);
+        if (!words.empty()) {
+            refusal_ = words;
         }
-        return err;
+        return err != 0 ? err : EIO;
     }
 
   private:
+    // Reads back (at most 64 KiB of) what the spooler wrote on its standard error and closes
+    // the file; empty when there is none.
+    std::string takeWhatItSaid() {
+        std::string text;
+        if (said_ == nullptr) {
+            return text;
+        }
+        std::rewind(said_);
+        char buf[4096];
+        size_t got = 0;
+        while (text.size() < 65536 && (got = std::fread(buf, 1, sizeof buf, said_)) > 0) {
+            text.append(buf, got);
+        }
+        std::fclose(said_);
+        said_ = nullptr;
+        return text;
+    }
+
     pid_t pid_;
     std::string program_;
+    FILE* said_; // the spooler's standard error, or null when it shares ours
     std::string refusal_;
 };
 
@@ -98,6 +155,11 @@ std::unique_ptr<OutStream> startSpooler() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    FILE* said = std::tmpfile();
+    if (said != nullptr) {
+        ::fcntl(fileno(said), F_SETFD, FD_CLOEXEC);
+        posix_spawn_file_actions_adddup2(&actions, fileno(said), 2);
+    }
     char* argv[] = {const_cast<char*>(program), nullptr};
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
@@ -105,11 +167,14 @@ std::unique_ptr<OutStream> startSpooler() {
     ::close(fds[0]);
     if (rc != 0) {
         ::close(fds[1]);
+        if (said != nullptr) {
+            std::fclose(said);
+        }
         return nullptr;
     }
     // A spooler that exits early must turn into a write error, not kill the program.
     std::signal(SIGPIPE, SIG_IGN);
-    return std::make_unique<SpoolerStream>(fds[1], pid, program);
+    return std::make_unique<SpoolerStream>(fds[1], pid, program, said);
 }
 
 } // namespace

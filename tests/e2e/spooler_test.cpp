@@ -339,7 +339,7 @@ TEST_F(Spooler, DefaultOutputPrintsOnTheDefaultDestination) {
     }
 }
 
-TEST_F(Spooler, DISABLED_RefusalsAreOneLineWithTheSpoolersReason) {
+TEST_F(Spooler, RefusalsAreOneLineWithTheSpoolersReason) {
     expectRefusal(quillet({kFixture}, {{"LPDEST", "no-such-queue"}}), "does not exist");
     ProgramResult removed = cups_->client({kLpadmin, "-x", kQueue});
     ASSERT_EQ(removed.status, 0) << removed.err;
@@ -379,7 +379,7 @@ TEST_F(SpoolerCommand, AcceptedDocumentArrivesWholeWithStatusZero) {
     EXPECT_TRUE(doc.ends_with("%%Trailer\n%%Pages: 1\n")) << doc.substr(doc.size() - 200);
 }
 
-TEST_F(SpoolerCommand, DISABLED_FailingSpoolerIsOneLineWithStatusOne) {
+TEST_F(SpoolerCommand, FailingSpoolerIsOneLineWithStatusOne) {
     struct Case {
         const char* what;
         std::string body;
