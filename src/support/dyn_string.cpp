@@ -111,28 +111,53 @@ void DynString::expandTabs(int tabSize) {
         return;
     }
     const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
-    uint32_t i = static_cast<uint32_t>(firstTab - buf_);
-    // The copy holds the text from the first tab on; the output overwrites the buffer in
-    // place, growing it by two tab widths whenever fewer than one tab width is spare.
-    DynString copy(buf_ + i, length_ - i);
-    uint32_t spare = capacity_ - length_ - 1;
-    for (uint32_t k = 0; k < copy.length_; ++k) {
-        char c = copy.buf_[k];
-        if (c == '\t') {
-            if (spare < t) {
-                reserve(capacity_ + 2 * t);
-                spare += 2 * t;
-            }
-            buf_[i++] = ' ';
-            while (i % t != 0) {
-                --spare;
-                buf_[i++] = ' ';
-            }
-        } else {
-            buf_[i++] = c;
+    const uint32_t first = static_cast<uint32_t>(firstTab - buf_);
+    // First pass: the expanded length and the capacity reached by the growth rule (two tab
+    // widths more whenever fewer than one tab width is spare at a tab), so the buffer grows
+    // once, to the same size a tab-by-tab growth would reach.
+    uint64_t column = first;
+    uint64_t capacity = capacity_;
+    uint64_t spare = capacity_ - length_ - 1;
+    const char* end = buf_ + length_;
+    for (const char* tab = firstTab; tab != nullptr;) {
+        if (spare < t) {
+            capacity += 2 * t;
+            spare += 2 * t;
         }
+        const uint64_t stop = (column / t + 1) * t;
+        spare -= stop - column - 1;
+        const char* next = tab + 1;
+        tab = static_cast<const char*>(std::memchr(next, '\t', static_cast<size_t>(end - next)));
+        column = stop + static_cast<uint64_t>((tab != nullptr ? tab : end) - next);
     }
-    setLength(i);
+    reserve(static_cast<uint32_t>(capacity));
+    // Second pass, in place: the text from the first tab moves to the end of the buffer and
+    // is expanded from there to the front. The writer never overtakes the reader, since the
+    // text grows by at most the free room at the end.
+    const uint32_t tailLen = length_ - first;
+    char* from = buf_ + capacity_ - 1 - tailLen;
+    std::memmove(from, buf_ + first, tailLen);
+    const char* const fromEnd = from + tailLen;
+    char* to = buf_ + first;
+    uint64_t col = first;
+    while (from < fromEnd) {
+        if (*from == '\t') {
+            const uint64_t blanks = t - col % t;
+            std::memset(to, ' ', static_cast<size_t>(blanks));
+            to += blanks;
+            col += blanks;
+            ++from;
+            continue;
+        }
+        const char* tab =
+            static_cast<const char*>(std::memchr(from, '\t', static_cast<size_t>(fromEnd - from)));
+        const size_t run = static_cast<size_t>((tab != nullptr ? tab : fromEnd) - from);
+        std::memmove(to, from, run);
+        to += run;
+        col += run;
+        from += run;
+    }
+    setLength(static_cast<uint32_t>(to - buf_));
 }
 
 bool DynString::readChunk(TextInput& in) {

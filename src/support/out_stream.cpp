@@ -31,10 +31,6 @@ void OutStream::writeSlow(const char* data, size_t n) {
     len_ = n;
 }
 
-void OutStream::puts(const char* text) {
-    write(text, std::strlen(text));
-}
-
 void OutStream::putInt(long long value) {
     char digits[24];
     int n = std::snprintf(digits, sizeof digits, "%lld", value);

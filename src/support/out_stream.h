@@ -28,8 +28,8 @@ class OutStream {
         }
         buf_[len_++] = c;
     }
-    // Writes a zero-terminated text.
-    void puts(const char* text);
+    // Writes a zero-terminated text (inline, so a literal's length is known when compiled).
+    void puts(const char* text) { write(text, __builtin_strlen(text)); }
     void puts(const std::string& text) { write(text.data(), text.size()); }
     // Writes a signed integer in plain decimal.
     void putInt(long long value);

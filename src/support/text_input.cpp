@@ -86,7 +86,13 @@ bool TextInput::refill() {
         }
         len_ = n;
     }
+    nextFormFeed_ = findFormFeed(0);
     return len_ != 0;
+}
+
+size_t TextInput::findFormFeed(size_t from) const {
+    const void* ff = std::memchr(buf_ + from, '\f', len_ - from);
+    return ff != nullptr ? static_cast<size_t>(static_cast<const char*>(ff) - buf_) : len_;
 }
 
 uint32_t TextInput::readSpan(char* dst, uint32_t max) {
@@ -99,9 +105,12 @@ uint32_t TextInput::readSpan(char* dst, uint32_t max) {
         const char* from = buf_ + pos_;
         const void* lf = std::memchr(from, '\n', avail);
         size_t n = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : avail;
-        const void* ff = std::memchr(from, '\f', n);
-        if (ff != nullptr) {
-            n = static_cast<size_t>(static_cast<const char*>(ff) - from);
+        // Form feeds are rare: the position of the next one is kept, not searched per line.
+        if (nextFormFeed_ < pos_) {
+            nextFormFeed_ = findFormFeed(pos_);
+        }
+        if (nextFormFeed_ - pos_ < n) {
+            n = nextFormFeed_ - pos_;
         }
         std::memcpy(dst + taken, from, n);
         taken += static_cast<uint32_t>(n);

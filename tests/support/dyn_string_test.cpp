@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,56 @@ TEST(DynStringTabs, ExpandsToTheNextStop) {
         s.expandTabs(c.tab);
         EXPECT_EQ(text(s), c.out) << c.in;
         EXPECT_LT(s.length(), s.capacity());
+    }
+}
+
+// Tab expansion as plain column arithmetic, with the capacity the growth rule reaches (two tab
+// widths more whenever fewer than one tab width is spare at a tab).
+void referenceExpand(const std::string& in, uint32_t capacity, uint32_t t, std::string& out,
+                     uint32_t& grownCapacity) {
+    out.clear();
+    uint32_t spare = capacity - static_cast<uint32_t>(in.size()) - 1;
+    for (char c : in) {
+        if (c != '\t') {
+            out += c;
+            continue;
+        }
+        if (spare < t) {
+            capacity += 2 * t;
+            spare += 2 * t;
+        }
+        size_t blanks = t - out.size() % t;
+        spare -= static_cast<uint32_t>(blanks - 1);
+        out.append(blanks, ' ');
+    }
+    grownCapacity = capacity;
+}
+
+TEST(DynStringTabs, ManyTabsInATightBufferMatchColumnArithmetic) {
+    // Runs of tabs near the end of a full buffer make it grow several times; every byte of
+    // the result must be a blank or a byte of the text (no stale buffer contents).
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string in;
+        size_t len = next(60);
+        for (size_t i = 0; i < len; ++i) {
+            in += next(3) == 0 ? '\t' : static_cast<char>('a' + next(26));
+        }
+        uint32_t t = 1 + next(9);
+        uint32_t capacity = static_cast<uint32_t>(in.size()) + 1 + next(4);
+        DynString s(capacity);
+        s.assign(in.data(), static_cast<uint32_t>(in.size()));
+        s.expandTabs(static_cast<int>(t));
+        std::string want;
+        uint32_t wantCapacity = 0;
+        referenceExpand(in, capacity, t, want, wantCapacity);
+        ASSERT_EQ(text(s), want) << "round " << round;
+        ASSERT_EQ(s.capacity(), wantCapacity) << "round " << round;
+        ASSERT_EQ(s.c_str()[s.length()], '\0');
     }
 }
 
@@ -113,6 +164,62 @@ TEST(DynStringReadLine, ZeroBytesAreOrdinaryAndByte26EndsTheFile) {
     EXPECT_EQ(text(line), "c");
     line.readLine(r.in);
     EXPECT_TRUE(r.in.failed());
+}
+
+TEST(DynStringReadLine, FormFeedsAcrossReadBuffersMatchASimpleSplit) {
+    // Form feeds before, after and at the edges of the reader's 64 KiB blocks, with line
+    // feeds and carriage returns around them.
+    std::string data;
+    for (int i = 0; data.size() < 300 * 1024; ++i) {
+        data.append(static_cast<size_t>(i * 7 % 97), static_cast<char>('a' + i % 26));
+        data += i % 5 == 0 ? "\f" : "";
+        data += i % 3 == 0 ? "\r\n" : "\n";
+    }
+    for (size_t edge : {size_t(64 * 1024 - 1), size_t(64 * 1024), size_t(128 * 1024 + 1)}) {
+        data[edge] = '\f';
+    }
+    std::string plain;
+    for (char c : data) {
+        if (c != '\r') {
+            plain += c;
+        }
+    }
+    // The expected items in order: "<FF>" for each form feed, and each line: the text before
+    // a line feed, or the text before a form feed when there is any (a form feed at the
+    // start of a line is not a line of its own).
+    std::vector<std::string> want;
+    std::string current;
+    for (char c : plain) {
+        if (c == '\n' || (c == '\f' && !current.empty())) {
+            want.push_back(current);
+            current.clear();
+        }
+        if (c == '\f') {
+            want.push_back("<FF>");
+        } else if (c != '\n') {
+            current += c;
+        }
+    }
+    if (!current.empty()) {
+        want.push_back(current);
+    }
+    Reader r(data);
+    DynString line(81);
+    std::vector<std::string> got;
+    for (;;) {
+        if (r.in.peek() == '\f') {
+            r.in.get();
+            got.push_back("<FF>");
+            continue;
+        }
+        line.readLine(r.in);
+        if (r.in.failed()) {
+            break;
+        }
+        got.push_back(text(line));
+    }
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_EQ(got, want);
 }
 
 } // namespace
