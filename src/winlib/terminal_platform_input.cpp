@@ -14,6 +14,7 @@
 #include <curses.h>
 #include <langinfo.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -142,6 +143,12 @@ void applyRawReport(EmulatedMouse& mouse, const TermMouseReport& m) {
     }
 }
 
+// Sends a mode sequence to the terminal at once.
+void writeToTerminal(const char* seq) {
+    std::fputs(seq, stdout);
+    std::fflush(stdout);
+}
+
 // Takes in everything the terminal has sent, waiting up to `waitMs` for the first of it.
 void takeInput(TerminalPlatform& tp, int waitMs) {
     if (!tp.screen) {
@@ -200,7 +207,10 @@ void TerminalPlatform::inputOpen() {
     mouseReports = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
     mouseinterval(0);
     if (mouseReports) {
-        putp(BUTTON_MOTION_ON);
+        // ncurses keeps its own output buffer: let it send its mouse mode first, so ours
+        // comes after it and wins.
+        doupdate();
+        writeToTerminal(BUTTON_MOTION_ON);
         addRestoreSequence(BUTTON_MOTION_OFF);
     }
 }
@@ -210,7 +220,7 @@ void TerminalPlatform::inputClose() {
         return;
     }
     if (mouseReports) {
-        putp(BUTTON_MOTION_OFF);
+        writeToTerminal(BUTTON_MOTION_OFF);
         mousemask(0, nullptr);
         mouseReports = false;
     }

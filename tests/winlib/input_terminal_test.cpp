@@ -73,7 +73,8 @@ class TmuxPane {
     bool waitForText(const std::string& text) const {
         return waitFor([&](const std::string& s) { return s.find(text) != std::string::npos; });
     }
-    // Writes an X10 mouse report for a 0-based cell: button code 0 left press, 3 release.
+    // Writes an X10 mouse report for a 0-based cell: button code 0 left press, 3 release,
+    // 32 motion with the left button held.
     void mouseReport(int code, int col, int row) const {
         char hex[64];
         std::snprintf(hex, sizeof hex, "1b 5b 4d %02x %02x %02x", 32 + code, 33 + col, 33 + row);
@@ -92,6 +93,9 @@ TEST(InputTerminal, TypesTogglesAndClicksInTmux) {
     std::string report = dir.file("report.txt");
     TmuxPane pane(std::string(WINLIB_PROGRAM_input_demo) + " " + report);
     ASSERT_TRUE(pane.waitForText("ready, mouse on")) << pane.capture();
+    // Mouse reports: presses, releases and motion while a button is held, nothing more.
+    const std::string modes = "#{mouse_standard_flag}#{mouse_button_flag}#{mouse_all_flag}";
+    EXPECT_EQ(pane.tmux("display -p '" + modes + "'"), "010\n");
 
     pane.tmux("send-keys -l hello");
     ASSERT_TRUE(pane.waitForText("Name: hello")) << pane.capture();
@@ -105,17 +109,28 @@ TEST(InputTerminal, TypesTogglesAndClicksInTmux) {
     // face moves one cell right and the shadow goes.
     const std::string face = "   OK   \u2584";
     ASSERT_NE(pane.line(7).find("  " + face), std::string::npos) << pane.capture();
-    pane.mouseReport(0, 6, 7);
-    ASSERT_TRUE(pane.waitFor([&](const std::string&) {
+    auto pressedLook = [&](const std::string&) {
         return pane.line(7).find(face) == std::string::npos &&
                pane.line(7).find("│      OK   ") == 0;
-    })) << pane.capture();
+    };
+    auto normalLook = [&](const std::string&) {
+        return pane.line(7).find("  " + face) != std::string::npos;
+    };
+    // Press, drag off the button and back (motion reports with the left button held), then
+    // release on it: one click.
+    pane.mouseReport(0, 6, 7);
+    ASSERT_TRUE(pane.waitFor(pressedLook)) << pane.capture();
+    pane.mouseReport(32, 30, 7);
+    ASSERT_TRUE(pane.waitFor(normalLook)) << pane.capture();
+    pane.mouseReport(32, 7, 7);
+    ASSERT_TRUE(pane.waitFor(pressedLook)) << pane.capture();
     pane.mouseReport(3, 6, 7);
 
     ASSERT_TRUE(pane.waitFor([&](const std::string&) {
         return testsupport::readFile(report).find("end=") != std::string::npos;
     })) << pane.capture();
     EXPECT_EQ(testsupport::readFile(report), "text=hello\nwrap=1\nend=click\n");
+    EXPECT_EQ(pane.tmux("display -p '" + modes + "'"), "000\n") << "mouse reports left on";
 }
 
 } // namespace
