@@ -22,24 +22,19 @@ namespace {
 // lines joined by "; ", control characters shown as spaces.
 std::string asOneLine(const std::string& text) {
     std::string result;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        for (char& c : line) {
-            if (static_cast<unsigned char>(c) < 32 || c == 127) {
-                c = ' ';
-            }
+    std::string line;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\n') {
+            auto c = static_cast<unsigned char>(text[i]);
+            line += c < 32 || c == 127 ? ' ' : text[i];
+            continue;
         }
         size_t first = line.find_first_not_of(' ');
         if (first != std::string::npos) {
-            line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-            result += (result.empty() ? "" : "; ") + line;
+            result += result.empty() ? "" : "; ";
+            result += line.substr(first, line.find_last_not_of(' ') - first + 1);
         }
-        start = end + 1;
+        line.clear();
     }
     return result;
 }

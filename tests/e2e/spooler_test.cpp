@@ -387,11 +387,10 @@ TEST_F(SpoolerCommand, FailingSpoolerIsOneLineWithStatusOne) {
     };
     const Case cases[] = {
         {"refuses before reading", "echo 'lp: Error - printer is out of paper' >&2; exit 1",
-         "lp: Error - printer is out of paper"},
+         "Error writing PRN: lp: Error - printer is out of paper\n"},
         {"several lines of complaint",
-         "cat >/dev/null; echo 'lp: first' >&2; echo >&2;"
-         " echo 'lp: second' >&2; exit 2",
-         "lp: first"},
+         "cat >/dev/null; printf 'lp: first\\r\\n\\n  lp: second\\n' >&2; exit 2",
+         "lp: first; lp: second\n"},
         {"killed", "kill -9 $$", "lp was ended by signal 9"},
     };
     for (const Case& c : cases) {
