@@ -110,12 +110,18 @@ class PrivateCups {
              {"server", "spool", "tmp", "cache", "state", "log", "client", "home", "pdf"}) {
             std::filesystem::create_directories(root_ + "/" + sub);
         }
-        std::string files = write(
-            "cups-files.conf", "ServerRoot " + root_ + "/server\n" + "RequestRoot " + root_ +
-                                   "/spool\n" + "TempDir " + root_ + "/tmp\n" + "CacheDir " +
-                                   root_ + "/cache\n" + "StateDir " + root_ + "/state\n" +
-                                   "ErrorLog " + root_ + "/log/error_log\n" + "AccessLog " + root_ +
-                                   "/log/access_log\n" + "PageLog " + root_ + "/log/page_log\n");
+        std::string filesText;
+        for (auto [key, place] : {std::pair{"ServerRoot", "server"},
+                                  {"RequestRoot", "spool"},
+                                  {"TempDir", "tmp"},
+                                  {"CacheDir", "cache"},
+                                  {"StateDir", "state"},
+                                  {"ErrorLog", "log/error_log"},
+                                  {"AccessLog", "log/access_log"},
+                                  {"PageLog", "log/page_log"}}) {
+            filesText += std::string(key) + " " + root_ + "/" + place + "\n";
+        }
+        std::string files = write("cups-files.conf", filesText);
         std::string conf = write("cupsd.conf", "Listen " + socket() + "\n" +
                                                    "Browsing No\n"
                                                    "WebInterface No\n"
