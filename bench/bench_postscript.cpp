@@ -1,6 +1,6 @@
-// Microbenchmarks of the PostScript side of the printing path: one whole page and a whole
-// document of the corpus, each through PrintJob::printFile on a real file, with default
-// settings and with headers and line numbers (-b). The document goes to a stream that
+// Microbenchmarks of the PostScript side of the printing path: the string writer, one whole
+// page and a whole document of the corpus, each through PrintJob::printFile on a real file, with
+// default settings and with headers and line numbers (-b). The document goes to a stream that
 // discards it, so only Quillet's own work is measured.
 
 #include "bench_main.h"
@@ -8,6 +8,7 @@
 
 #include "options/print_options.h"
 #include "postscript/print_job.h"
+#include "postscript/ps_string.h"
 #include "support/console.h"
 #include "support/out_stream.h"
 
@@ -99,6 +100,25 @@ const TempText& corpusFile() {
     static const TempText file(bench::makeCorpus(bench::corpusBytes()));
     return file;
 }
+
+// The string body of every corpus line (line by line, as printing calls it).
+void BM_StringWriter(benchmark::State& state) {
+    const std::string text = bench::makeCorpus(bench::corpusBytes());
+    DiscardStream out;
+    for (auto _ : state) {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            writeStringBody(out, text.data() + start, end - start);
+            start = end + 1;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_StringWriter);
 
 void setMode(PrintOptions& options, int64_t both) {
     options.outputName.assign("bench.ps");

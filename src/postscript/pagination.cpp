@@ -7,6 +7,7 @@
 // there and the rest of the line continues at the top of the next page.
 
 #include "postscript/print_job.h"
+#include "postscript/ps_string.h"
 
 #include "support/console.h"
 #include "support/dyn_string.h"
@@ -242,18 +243,7 @@ void Paginator::printLine() {
 }
 
 void Paginator::writeString(const char* text, uint32_t n) {
-    // Bytes go out unchanged (zero bytes and other control bytes included) except the
-    // three that PostScript strings need escaped.
-    const char* end = text + n;
-    const char* run = text;
-    for (const char* p = text; p < end; ++p) {
-        if (*p == '(' || *p == ')' || *p == '\\') {
-            out_.write(run, static_cast<size_t>(p - run));
-            out_.put('\\');
-            run = p;
-        }
-    }
-    out_.write(run, static_cast<size_t>(end - run));
+    writeStringBody(out_, text, n);
 }
 
 void Paginator::writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {

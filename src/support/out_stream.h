@@ -28,6 +28,19 @@ class OutStream {
         }
         buf_[len_++] = c;
     }
+    // Largest amount of room() that can be asked for at once.
+    static constexpr size_t kMaxRoom = 128 * 1024;
+    // Space for at least n bytes (n at most kMaxRoom) at the end of the buffer, handing the
+    // buffer to the sink first when needed. The caller writes there and passes the end of
+    // what it wrote to commit(); nothing else may be written in between.
+    char* room(size_t n) {
+        if (kBufSize - len_ < n) {
+            flushBuffer();
+        }
+        return buf_ + len_;
+    }
+    // Keeps the bytes written into room() up to `end`.
+    void commit(const char* end) { len_ = static_cast<size_t>(end - buf_); }
     // Writes a zero-terminated text (inline, so a literal's length is known when compiled).
     void puts(const char* text) { write(text, __builtin_strlen(text)); }
     void puts(const std::string& text) { write(text.data(), text.size()); }
@@ -57,7 +70,7 @@ class OutStream {
     void writeSlow(const char* data, size_t n);
     void flushBuffer();
 
-    static constexpr size_t kBufSize = 128 * 1024;
+    static constexpr size_t kBufSize = kMaxRoom;
     char* buf_;
     size_t len_ = 0;
     int error_ = 0;

@@ -1,0 +1,13 @@
+#pragma once
+// The body of a PostScript string: every byte unchanged (zero bytes, control bytes and bytes
+// 128 to 255 included) except "(", ")" and "\", which get a backslash before them. No octal
+// escapes and no line breaks are added, so the printed text is exactly the input's bytes.
+// This is the innermost step of printing: every input byte passes through it.
+
+#include "support/out_stream.h"
+
+#include <cstddef>
+
+// Writes the n bytes of text to out with the three string delimiters escaped (the
+// surrounding parentheses are the caller's). Fails only as the stream does (sticky error).
+void writeStringBody(OutStream& out, const char* text, size_t n);

@@ -1,0 +1,69 @@
+// The string body writer: delimiters escaped wherever they fall relative to the blocks the
+// writer copies at once, and texts longer than one piece of output room.
+
+#include "postscript/ps_string.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The text between two markers, so bytes written outside the call would show.
+std::string written(const std::string& text) {
+    StringOutStream out;
+    out.write("<", 1);
+    writeStringBody(out, text.data(), text.size());
+    out.write(">", 1);
+    return out.str();
+}
+
+std::string marked(const std::string& text) {
+    std::string out = "<";
+    out += text;
+    out += '>';
+    return out;
+}
+
+TEST(StringBody, DelimitersAtEveryPositionOfABlock) {
+    // Every length up to three blocks, with a delimiter at each position in turn; zero,
+    // control and high bytes pass unchanged.
+    const std::string filler = std::string("ab\0\x7f\xb3\xff\t\x01", 8);
+    for (size_t len = 0; len <= 48; ++len) {
+        std::string base;
+        for (size_t i = 0; i < len; ++i) {
+            base += filler[i % filler.size()];
+        }
+        ASSERT_EQ(written(base), marked(base)) << len;
+        for (size_t at = 0; at < len; ++at) {
+            for (char d : {'(', ')', '\\'}) {
+                std::string text = base;
+                text[at] = d;
+                ASSERT_EQ(written(text), marked(escaped(text))) << len << " " << at;
+            }
+        }
+    }
+}
+
+TEST(StringBody, TextLongerThanTheOutputBufferAndAllDelimiters) {
+    std::string big;
+    for (size_t i = 0; big.size() < 300 * 1024; ++i) {
+        big += i % 7 == 0 ? "(\\)" : "text ";
+    }
+    EXPECT_EQ(written(big), marked(escaped(big)));
+    const std::string only(200 * 1024, ')');
+    EXPECT_EQ(written(only), marked(escaped(only)));
+}
+
+} // namespace
