@@ -352,7 +352,7 @@ bool Editor::literalJump(char c) {
         std::memset(first, fillOf(f_), static_cast<size_t>(m));
         redraw();
     }
-    moveRight(m + 1, 0);
+    moveRight(m, 0);
     return true;
 }
 
