@@ -3,6 +3,8 @@
 #include "winlib/platform.h"
 #include "winlib/winlib.h"
 
+#include <algorithm>
+
 bool mouseEventsOn = false;
 uint16_t buttonCount = 0;
 
@@ -98,7 +100,7 @@ int MouseStart() {
     mouseEventsOn = true;
     // The text screens are 640 x 200 pixels, so a cell is 8 pixels high whatever the rows.
     cellHeight = 8;
-    cellWidth = screenCols == 0 ? 8 : static_cast<uint16_t>(640 / screenCols);
+    cellWidth = static_cast<uint16_t>(screenCols == 0 ? 8 : std::max(640 / screenCols, 1));
     hookGetEvent = EventWait;
     hookUngetEvent = EventUnget;
     hookDispatch = HotDispatch;
