@@ -350,8 +350,11 @@ void addRegions(Control* c) {
     }
 }
 
-Control* CheckCreate(uint16_t kind, Window* w, const char* label, int x, int y, uint16_t value,
-                     uint16_t group, uint16_t flags, uint16_t* bound) {
+// The steps every create operation shares: a valid window (error 8), room in its content
+// (49), the record and the label copy (6). `extraWidth` and `height` give the size around
+// the label. Null on failure, with nothing left behind.
+Control* makeControl(uint16_t kind, Window* w, const char* label, int x, int y, int extraWidth,
+                     int height, uint16_t flags, uint16_t standardFlags, ControlHandler handler) {
     if (!WinIsValid(w)) {
         LibSetError(ERR_BAD_WINDOW);
         return nullptr;
@@ -360,13 +363,22 @@ Control* CheckCreate(uint16_t kind, Window* w, const char* label, int x, int y, 
         label = "";
     }
     int n = LabelLength(label);
-    Control* c = CtlAlloc(w, kind, x, y, n + 3, 1, CheckHandler);
+    Control* c = CtlAlloc(w, kind, x, y, n + extraWidth, height, handler);
     if (!c) {
         return nullptr;
     }
-    c->flags = static_cast<uint16_t>((flags ? flags : STYLE_CHECK) & ~FLAG_CLEARED);
+    c->flags = static_cast<uint16_t>((flags ? flags : standardFlags) & ~FLAG_CLEARED);
     if (!copyLabel(c, label, n)) {
         CtlDiscard(c);
+        return nullptr;
+    }
+    return c;
+}
+
+Control* CheckCreate(uint16_t kind, Window* w, const char* label, int x, int y, uint16_t value,
+                     uint16_t group, uint16_t flags, uint16_t* bound) {
+    Control* c = makeControl(kind, w, label, x, y, 3, 1, flags, STYLE_CHECK, CheckHandler);
+    if (!c) {
         return nullptr;
     }
     uint8_t labelAttr = settingByte(SET_CHECK_LABEL_ATTR);
@@ -473,21 +485,10 @@ int CtlValid(const Control* c) {
 
 Control* BtnCreate(Window* w, const char* label, int x, int y, uint16_t value, uint16_t flags) {
     currentOp = OP_BTN_CREATE;
-    if (!WinIsValid(w)) {
-        LibSetError(ERR_BAD_WINDOW);
-        return nullptr;
-    }
-    if (!label) {
-        label = "";
-    }
-    int n = LabelLength(label);
-    Control* c = CtlAlloc(w, CTL_BUTTON, x, y, n + 1, 2, BtnHandler);
+    // The standard style: the face as wide as the label, the shadow one column to its right
+    // and one row below.
+    Control* c = makeControl(CTL_BUTTON, w, label, x, y, 1, 2, flags, STYLE_BUTTON, BtnHandler);
     if (!c) {
-        return nullptr;
-    }
-    c->flags = static_cast<uint16_t>((flags ? flags : STYLE_BUTTON) & ~FLAG_CLEARED);
-    if (!copyLabel(c, label, n)) {
-        CtlDiscard(c);
         return nullptr;
     }
     uint8_t face = settingByte(SET_BUTTON_FACE_ATTR);

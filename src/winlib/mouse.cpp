@@ -59,10 +59,15 @@ void MouseMoveTo(int16_t x, int16_t y) {
     platform().mouseSetPos(x, y);
 }
 
-uint16_t MousePressInfo(uint16_t button, uint16_t* count, int16_t* x, int16_t* y) {
+namespace {
+
+using ButtonInfo = uint16_t (Platform::*)(uint16_t, uint16_t&, int16_t&, int16_t&);
+
+// Driver functions 5 and 6: the status word, with the count and position where asked.
+uint16_t buttonInfo(ButtonInfo info, uint16_t button, uint16_t* count, int16_t* x, int16_t* y) {
     uint16_t n = 0;
     int16_t px = 0, py = 0;
-    uint16_t status = platform().mousePressInfo(driverButton(button), n, px, py);
+    uint16_t status = (platform().*info)(driverButton(button), n, px, py);
     if (count) {
         *count = n;
     }
@@ -75,20 +80,14 @@ uint16_t MousePressInfo(uint16_t button, uint16_t* count, int16_t* x, int16_t* y
     return status;
 }
 
+} // namespace
+
+uint16_t MousePressInfo(uint16_t button, uint16_t* count, int16_t* x, int16_t* y) {
+    return buttonInfo(&Platform::mousePressInfo, button, count, x, y);
+}
+
 uint16_t MouseReleaseInfo(uint16_t button, uint16_t* count, int16_t* x, int16_t* y) {
-    uint16_t n = 0;
-    int16_t px = 0, py = 0;
-    uint16_t status = platform().mouseReleaseInfo(driverButton(button), n, px, py);
-    if (count) {
-        *count = n;
-    }
-    if (x) {
-        *x = px;
-    }
-    if (y) {
-        *y = py;
-    }
-    return status;
+    return buttonInfo(&Platform::mouseReleaseInfo, button, count, x, y);
 }
 
 int MouseStart() {
