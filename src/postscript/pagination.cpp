@@ -248,7 +248,9 @@ void Paginator::writeString(const char* text, uint32_t n) {
 
 void Paginator::writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
     out_.put('(');
-    writeString(prefix, prefixLen);
+    if (prefixLen != 0) {
+        writeString(prefix, prefixLen);
+    }
     writeString(text, n);
     out_.puts(")out\n");
 }

@@ -2,56 +2,87 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-// Bytes looked at together: plain text is copied a block at a time and only a block holding
-// a delimiter is looked at byte by byte.
+// Bytes looked at together: plain text is copied a block at a time; in a block holding
+// delimiters only the delimiters' positions are visited.
 constexpr size_t kBlock = 16;
-// Input handled per piece of output room: each byte needs at most two output bytes.
-constexpr size_t kPiece = OutStream::kMaxRoom / 2;
+// Input handled per piece of output room: each byte needs at most two output bytes, and the
+// last block store may reach one block past the end of what is kept.
+constexpr size_t kPiece = (OutStream::kMaxRoom - kBlock) / 2;
 
 typedef unsigned char Block __attribute__((vector_size(kBlock)));
 
-inline bool isDelimiter(unsigned char c) {
-    return c == '(' || c == ')' || c == '\\';
-}
-
-// Copies one byte, with a backslash before it when it is a delimiter (branch-free: the
-// backslash is always stored and kept only for delimiters).
-inline char* copyByte(char* to, unsigned char c) {
-    *to = '\\';
-    to += isDelimiter(c) ? 1 : 0;
-    *to++ = static_cast<char>(c);
-    return to;
-}
-
-inline bool hasDelimiter(const Block& b) {
+// Bit i set when byte i of the block is a delimiter.
+inline uint32_t delimiterMask(const Block& b) {
     Block hits = (b == '(') | (b == ')') | (b == '\\');
-    uint64_t half[2];
-    std::memcpy(half, &hits, sizeof half);
-    return (half[0] | half[1]) != 0;
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<__v16qi>(hits)));
+#else
+    uint32_t mask = 0;
+    for (size_t i = 0; i < kBlock; ++i) {
+        mask |= static_cast<uint32_t>(hits[i] & 1) << i;
+    }
+    return mask;
+#endif
+}
+
+// Stores bytes `begin` to `count` - 1 of `local` (a block followed by a block of spare room)
+// with a backslash before each delimiter marked in mask (bits below begin clear); returns
+// the end of what it stored. Each
+// stretch up to the next delimiter is stored as a whole block (the surplus is overwritten by
+// what follows), then the backslash. Stores reach up to one block past the returned end.
+inline char* storeEscaped(char* to, const unsigned char* local, uint32_t mask, uint32_t begin,
+                          uint32_t count) {
+    uint32_t done = begin;
+    while (mask != 0) {
+        const uint32_t at = static_cast<uint32_t>(__builtin_ctz(mask));
+        std::memcpy(to, local + done, kBlock);
+        to += at - done;
+        *to++ = '\\';
+        done = at;
+        mask &= mask - 1;
+    }
+    std::memcpy(to, local + done, kBlock);
+    return to + (count - done);
 }
 
 char* escapePiece(char* to, const unsigned char* from, size_t n) {
     const unsigned char* end = from + n;
+    unsigned char local[2 * kBlock] = {};
+    Block b;
     while (static_cast<size_t>(end - from) >= kBlock) {
-        Block b;
         std::memcpy(&b, from, kBlock);
-        if (!hasDelimiter(b)) {
+        const uint32_t mask = delimiterMask(b);
+        if (mask == 0) {
             std::memcpy(to, &b, kBlock);
             to += kBlock;
         } else {
-            for (size_t i = 0; i < kBlock; ++i) {
-                to = copyByte(to, from[i]);
-            }
+            std::memcpy(local, &b, kBlock);
+            to = storeEscaped(to, local, mask, 0, kBlock);
         }
         from += kBlock;
     }
-    while (from < end) {
-        to = copyByte(to, *from++);
+    const uint32_t rest = static_cast<uint32_t>(end - from);
+    if (rest == 0) {
+        return to;
     }
-    return to;
+    if (n >= kBlock) {
+        // The last part block: the whole block ending at the end of the text, of which
+        // only the bytes not yet copied are stored.
+        std::memcpy(local, end - kBlock, kBlock);
+        std::memcpy(&b, local, kBlock);
+        const uint32_t begin = kBlock - rest;
+        return storeEscaped(to, local, delimiterMask(b) >> begin << begin, begin, kBlock);
+    }
+    // A text shorter than a block, from a zero-padded copy so nothing past it is read.
+    std::memcpy(local, from, rest);
+    std::memcpy(&b, local, kBlock);
+    return storeEscaped(to, local, delimiterMask(b) & ((1u << rest) - 1), 0, rest);
 }
 
 } // namespace
@@ -60,7 +91,7 @@ void writeStringBody(OutStream& out, const char* text, size_t n) {
     const unsigned char* from = reinterpret_cast<const unsigned char*>(text);
     while (n > 0) {
         const size_t part = n < kPiece ? n : kPiece;
-        char* to = out.room(2 * part);
+        char* to = out.room(2 * part + kBlock);
         out.commit(escapePiece(to, from, part));
         from += part;
         n -= part;

@@ -112,50 +112,48 @@ void DynString::expandTabs(int tabSize) {
     }
     const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
     const uint32_t first = static_cast<uint32_t>(firstTab - buf_);
-    // First pass: the expanded length and the capacity reached by the growth rule (two tab
-    // widths more whenever fewer than one tab width is spare at a tab), so the buffer grows
-    // once, to the same size a tab-by-tab growth would reach.
-    uint64_t column = first;
-    uint64_t capacity = capacity_;
-    uint64_t spare = capacity_ - length_ - 1;
-    const char* end = buf_ + length_;
-    for (const char* tab = firstTab; tab != nullptr;) {
-        if (spare < t) {
-            capacity += 2 * t;
-            spare += 2 * t;
-        }
-        const uint64_t stop = (column / t + 1) * t;
-        spare -= stop - column - 1;
-        const char* next = tab + 1;
-        tab = static_cast<const char*>(std::memchr(next, '\t', static_cast<size_t>(end - next)));
-        column = stop + static_cast<uint64_t>((tab != nullptr ? tab : end) - next);
-    }
-    reserve(static_cast<uint32_t>(capacity));
-    // Second pass, in place: the text from the first tab moves to the end of the buffer and
-    // is expanded from there to the front. The writer never overtakes the reader, since the
-    // text grows by at most the free room at the end.
-    const uint32_t tailLen = length_ - first;
-    char* from = buf_ + capacity_ - 1 - tailLen;
-    std::memmove(from, buf_ + first, tailLen);
-    const char* const fromEnd = from + tailLen;
+    // In place, in one pass: the text from the first tab moves to the end of the buffer and
+    // is expanded from there towards the front. The room between writer and reader is
+    // exactly `spare` (the bytes still free), so the writer never overtakes the reader. When
+    // fewer than one tab width is spare at a tab, the buffer grows by two tab widths, the
+    // unread text moving to the new end.
+    uint32_t spare = capacity_ - length_ - 1;
+    uint32_t unread = length_ - first;
+    const char* from = buf_ + capacity_ - 1 - unread;
+    std::memmove(const_cast<char*>(from), firstTab, unread);
     char* to = buf_ + first;
-    uint64_t col = first;
-    while (from < fromEnd) {
-        if (*from == '\t') {
-            const uint64_t blanks = t - col % t;
-            std::memset(to, ' ', static_cast<size_t>(blanks));
-            to += blanks;
-            col += blanks;
-            ++from;
+    uint32_t column = first;
+    while (unread != 0) {
+        if (*from != '\t') {
+            const char* tab = static_cast<const char*>(std::memchr(from, '\t', unread));
+            const uint32_t run = tab != nullptr ? static_cast<uint32_t>(tab - from) : unread;
+            std::memmove(to, from, run);
+            to += run;
+            from += run;
+            column += run;
+            unread -= run;
             continue;
         }
-        const char* tab =
-            static_cast<const char*>(std::memchr(from, '\t', static_cast<size_t>(fromEnd - from)));
-        const size_t run = static_cast<size_t>((tab != nullptr ? tab : fromEnd) - from);
-        std::memmove(to, from, run);
-        to += run;
-        col += run;
-        from += run;
+        if (spare < t) {
+            const uint32_t written = static_cast<uint32_t>(to - buf_);
+            const uint32_t grown = capacity_ + 2 * t;
+            char* buf = new char[grown];
+            std::memcpy(buf, buf_, written);
+            std::memcpy(buf + grown - 1 - unread, from, unread);
+            delete[] buf_;
+            buf_ = buf;
+            capacity_ = grown;
+            to = buf_ + written;
+            from = buf_ + grown - 1 - unread;
+            spare += 2 * t;
+        }
+        const uint32_t blanks = t - column % t;
+        std::memset(to, ' ', blanks);
+        to += blanks;
+        column += blanks;
+        spare -= blanks - 1;
+        ++from;
+        --unread;
     }
     setLength(static_cast<uint32_t>(to - buf_));
 }
