@@ -266,6 +266,17 @@ TEST_F(FieldTest, EditShowsLabelAndValueAndPutsTheCursorOnTheField) {
     EXPECT_EQ(cursorWindow, nullptr) << "the previous cursor window is back";
 }
 
+TEST_F(FieldTest, ScrolledWindowShowsTheWholeField) {
+    Frame frame = frameOf(0x0000);
+    Window* wide = WinCreate(10, 12, 20, 3, 80, 3, &frame, 0x70, 1, 1);
+    ASSERT_NE(wide, nullptr);
+    Field* f = make("__________", "far away");
+    vp.pushKey(KEY_ENTER);
+    EXPECT_EQ(FldEdit(wide, 50, 1, f), KEY_ENTER);
+    EXPECT_EQ(wide->view->scrollCol, 40);
+    EXPECT_EQ(vp.text(20, 13, 10, 1), "far away  ");
+}
+
 struct ClassCase {
     uint8_t type;
     const char* accepted;
