@@ -141,6 +141,8 @@ class Editor {
     enum class MouseResult { Continue, EndSameWindow, End };
 
     int column(int cell) const { return x_ + labelLen_ + cell; }
+    // Template index of position `pos` (1..n).
+    int cellOf(int pos) const { return cellOf_[static_cast<size_t>(pos)]; }
     char& valueAt(int pos) { return f_->value[pos - 1]; }
     bool underscore(int cell) const {
         return cell >= 0 && cell < tmplLen_ && f_->tmpl[cell] == '_';
@@ -384,10 +386,10 @@ bool Editor::typed(uint16_t code) {
 // Moves the cursor toward a clicked template cell, resting on the nearest position on the
 // way (a click on a literal stops before it).
 void Editor::moveToward(int cell) {
-    while (p_ < n_ && cellOf_[p_ + 1] <= cell) {
+    while (p_ < n_ && cellOf(p_ + 1) <= cell) {
         moveRight(1, 0);
     }
-    while (p_ > 1 && cellOf_[p_ - 1] >= cell) {
+    while (p_ > 1 && cellOf(p_ - 1) >= cell) {
         moveLeft(1);
     }
 }
@@ -428,7 +430,7 @@ uint16_t Editor::run(bool& mouseElsewhere) {
     int last = std::min(column(tmplLen_ - 1), w_->view->contentWidth - 1);
     showCell(last);
     showCell(x_);
-    setCursorCell(cellOf_[1]);
+    setCursorCell(cellOf(1));
     CursorUpdate();
     for (;;) {
         uint16_t code = hookGetEvent(&lastEvent);
@@ -463,11 +465,11 @@ uint16_t Editor::run(bool& mouseElsewhere) {
             }
             continue;
         case KEY_HOME:
-            setCursorCell(cellOf_[1]);
+            setCursorCell(cellOf(1));
             CursorUpdate();
             continue;
         case KEY_END:
-            setCursorCell(cellOf_[n_]);
+            setCursorCell(cellOf(n_));
             CursorUpdate();
             continue;
         case KEY_BACKSPACE:
