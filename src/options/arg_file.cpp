@@ -31,6 +31,35 @@ void splitWords(const DynString& line, OwningPtrArray<DynString>& tokens) {
     }
 }
 
+// Reads one line of words into line: up to a line feed (taken, not stored) or the end of the
+// text. A form feed is a word separator (stored as a blank): the text after it continues
+// the same line, while a form feed at the start of a line belongs to that new line. False
+// at the end of the text. (The text reader's line reader cannot tell these two form feeds
+// apart, since both are left unread after the line.)
+bool readWordLine(TextInput& in, DynString& line) {
+    line.truncate(0);
+    if (in.peek() == TextInput::kEnd) {
+        return false;
+    }
+    char chunk[256];
+    for (;;) {
+        uint32_t n = in.readSpan(chunk, sizeof chunk);
+        line.append(chunk, n);
+        int next = in.peek();
+        if (next == TextInput::kEnd) {
+            return true;
+        }
+        if (next == '\n') {
+            in.get();
+            return true;
+        }
+        if (next == '\f') {
+            in.get();
+            line.append(' ');
+        }
+    }
+}
+
 // Tries the places in order; stores the path that opens in found.
 bool locate(const char* name, const char* programDir, DynString& found) {
     if (findFileIgnoringCase(name, found)) {
@@ -70,19 +99,7 @@ bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynStr
         return false;
     }
     DynString line(20);
-    DynString segment(20);
-    for (;;) {
-        line.readLine(in);
-        if (in.failed()) {
-            break;
-        }
-        // A form feed separates words: the text after it continues the same line.
-        while (in.peek() == '\f') {
-            in.get();
-            segment.readLine(in);
-            line.append(' ');
-            line.append(segment.c_str(), segment.length());
-        }
+    while (readWordLine(in, line)) {
         if (line.length() > 0 && line[0] == ';') {
             continue;
         }

@@ -1,0 +1,106 @@
+// The whole printing path on an arbitrary file with arbitrary option words.
+//
+// Input: byte 0 bit 0 shows the paper-size and tray options; then up to 12 option words, one
+// per line, ended by an empty line (a word not starting with '-' gets one); the rest is the
+// text file, printed twice into one document through a real output file. Properties: no
+// crash, status 0, and the document's "%%Page: " comments carry the ordinals 1, 2, 3 ... with
+// the trailer's "%%Pages: " giving their count.
+
+#include "fuzz_common.h"
+
+#include "driver/print_run.h"
+#include "options/build_options.h"
+#include "options/command_line.h"
+#include "options/print_options.h"
+#include "support/dyn_string.h"
+#include "support/ptr_array.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+long parseNumber(const std::string& text, size_t& pos) {
+    size_t start = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        ++pos;
+    }
+    if (pos == start || pos - start > 9) {
+        return -1;
+    }
+    return std::strtol(text.c_str() + start, nullptr, 10);
+}
+
+void checkPageComments(const std::string& doc) {
+    if (doc.rfind("%!PS-Adobe-2.0\n", 0) != 0) {
+        fuzz::fail("document does not start with its version comment", doc.substr(0, 200));
+    }
+    long sheets = 0;
+    size_t pos = 0;
+    while ((pos = doc.find("\n%%Page: ", pos)) != std::string::npos) {
+        pos += 9;
+        long label = parseNumber(doc, pos);
+        if (label < 1 || pos >= doc.size() || doc[pos] != ' ') {
+            fuzz::fail("page comment without a label", doc.substr(pos - 9, 100));
+        }
+        ++pos;
+        long ordinal = parseNumber(doc, pos);
+        if (ordinal != ++sheets || pos >= doc.size() || doc[pos] != '\n') {
+            fuzz::fail("page comments not numbered 1, 2, 3 ...",
+                       "expected " + std::to_string(sheets) + ": " + doc.substr(pos - 20, 100));
+        }
+    }
+    const std::string trailer = "\n%%Trailer\n%%Pages: " + std::to_string(sheets) + "\n";
+    if (doc.size() < trailer.size() ||
+        doc.compare(doc.size() - trailer.size(), trailer.size(), trailer) != 0) {
+        fuzz::fail("trailer does not give the number of page comments",
+                   std::to_string(sheets) +
+                       " pages; end: " + doc.substr(doc.size() > 100 ? doc.size() - 100 : 0));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceConsole();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    std::vector<std::string> words;
+    std::string text;
+    fuzz::splitWords(data + 1, size - 1, 12, words, text);
+
+    PrintOptions options;
+    {
+        OptionTable table(options, (data[0] & 1) != 0);
+        for (std::string& word : words) {
+            if (word[0] != '-') {
+                word.insert(0, 1, '-');
+            }
+            if (!applyOption(table.set, word.c_str())) {
+                return 0; // the run ends with its message; nothing is printed
+            }
+        }
+    }
+    if (options.showHelp) {
+        return 0;
+    }
+    const std::string input = fuzz::scratchPath("input.txt");
+    const std::string output = fuzz::scratchPath("output.ps");
+    fuzz::writeFile(input, text);
+    options.outputName.assign(output.c_str());
+    OwningPtrArray<DynString> files(2, 8);
+    files.append(new DynString(input.c_str()));
+    files.append(new DynString(input.c_str()));
+    if (printDocument(options, files) != 0) {
+        fuzz::fail("printing into a file failed");
+    }
+    checkPageComments(fuzz::readFile(output));
+    return 0;
+}

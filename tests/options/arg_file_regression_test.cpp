@@ -1,0 +1,25 @@
+// Inputs found by fuzzing the configuration-file reader, kept as fixtures.
+#include "options/arg_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A form feed right after a line feed starts the next line; it used to be taken as a
+// continuation of the line before, so a comment line swallowed the words after it.
+TEST(ArgFileRegression, FormFeedAtTheStartOfALineBelongsToThatLine) {
+    OwningPtrArray<DynString> tokens(1, 8);
+    ASSERT_TRUE(readArgFile(QUILLET_TEST_DATA "/options/formfeed_line_start.cfg", "", tokens));
+    std::vector<std::string> words;
+    for (PtrArrayIter<DynString> it(tokens); it.valid(); it.advance()) {
+        words.emplace_back(it.current()->c_str());
+    }
+    // The form feed inside the comment line continues the comment; the one that starts the
+    // last line is a separator, so ";y" is a word, not a comment.
+    EXPECT_EQ(words, (std::vector<std::string>{"-h", ";y"}));
+}
+
+} // namespace
