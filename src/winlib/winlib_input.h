@@ -63,7 +63,7 @@ constexpr uint16_t KEY_CTRL_PGUP = 0x8400;
 #pragma pop_macro("KEY_END")
 #pragma pop_macro("KEY_DOWN")
 
-// ===== Keyboard and clock ===================================================================
+// ===== Operation ids and error codes ========================================================
 
 // Operation ids of the input side.
 enum InputOp : uint16_t {
@@ -94,6 +94,8 @@ enum InputError : uint16_t {
     ERR_BAD_CONTROL = 58,     // not a valid control
     ERR_BAD_PROPERTY = 59,    // control property number out of range
 };
+
+// ===== Keyboard and clock ===================================================================
 
 // 1 when a key is waiting in the key queue (reading one from the console when the queue is
 // empty), else 0. Waits only for the second half of an extended key.
