@@ -100,7 +100,7 @@ TEST(InputTerminal, TypesTogglesAndClicksInTmux) {
     pane.tmux("send-keys -l hello");
     ASSERT_TRUE(pane.waitForText("Name: hello")) << pane.capture();
     pane.tmux("send-keys Tab");
-    ASSERT_TRUE(pane.waitForText("field [hello]")) << pane.capture();
+    ASSERT_TRUE(pane.waitForText("field [hello] ended 0009")) << pane.capture();
     pane.tmux("send-keys Space");
     ASSERT_TRUE(pane.waitForText("[X]Wrap lines")) << pane.capture();
     ASSERT_TRUE(pane.waitForText("wrap on")) << pane.capture();
@@ -131,6 +131,29 @@ TEST(InputTerminal, TypesTogglesAndClicksInTmux) {
     })) << pane.capture();
     EXPECT_EQ(testsupport::readFile(report), "text=hello\nwrap=1\nend=click\n");
     EXPECT_EQ(pane.tmux("display -p '" + modes + "'"), "000\n") << "mouse reports left on";
+}
+
+TEST(InputTerminal, CtrlKeysAndEscArriveAsDosKeys) {
+    if (!haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    testsupport::TempDir dir;
+    std::string report = dir.file("report.txt");
+    TmuxPane pane(std::string(WINLIB_PROGRAM_input_demo) + " " + report);
+    ASSERT_TRUE(pane.waitForText("ready, mouse on")) << pane.capture();
+
+    // Ctrl+Left on the first position and Ctrl+PgUp end the edit; the terminal sends them
+    // under the extended key names looked up when the screen opened.
+    pane.tmux("send-keys -l ab");
+    pane.tmux("send-keys Home C-Left");
+    ASSERT_TRUE(pane.waitForText("field [ab] ended 7300")) << pane.capture();
+    pane.tmux("send-keys C-PPage");
+    ASSERT_TRUE(pane.waitForText("field [ab] ended 8400")) << pane.capture();
+    pane.tmux("send-keys Escape");
+    ASSERT_TRUE(pane.waitFor([&](const std::string&) {
+        return testsupport::readFile(report).find("end=") != std::string::npos;
+    })) << pane.capture();
+    EXPECT_EQ(testsupport::readFile(report), "text=ab\nwrap=0\nend=esc\n");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // A small program for the terminal input test: one input field, one check box and one push
 // button in a framed window, driven by keyboard and mouse. Tab moves the focus from the field
 // to the check box and on to the button; Space toggles the check box; Enter or Space on the
-// button, or a click on it, ends the program. The last line of the window tells what happened
-// (the test waits for it), and the result is written to the file named by the argument.
+// button, a click on it, or Esc ends the program. The last line of the window tells what
+// happened (the key that ended each edit of the field, in hex; the test waits for it), and
+// the result is written to the file named by the argument.
 
 #include "winlib/winlib.h"
 
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
             hookDispatch = mouse ? HotDispatch : nullptr;
             char text[32];
             FldGetText(field, text);
-            status(std::string("field [") + text + "]");
+            char ended[8];
+            std::snprintf(ended, sizeof ended, "%04X", static_cast<unsigned>(code));
+            status(std::string("field [") + text + "] ended " + ended);
             if (EventIsMouse(code)) {
                 continue; // the press is still queued; the loop below takes it
             }
