@@ -1,5 +1,6 @@
 #include "support/dyn_string.h"
 
+#include "support/byte_scan.h"
 #include "support/text_input.h"
 
 #include <cstring>
@@ -106,7 +107,7 @@ void DynString::expandTabs(int tabSize) {
     if (buf_ == nullptr) {
         return;
     }
-    const char* firstTab = static_cast<const char*>(std::memchr(buf_, '\t', length_));
+    const char* firstTab = findByte(buf_, buf_ + length_, '\t');
     if (firstTab == nullptr) {
         return;
     }
@@ -125,7 +126,7 @@ void DynString::expandTabs(int tabSize) {
     uint32_t column = first;
     while (unread != 0) {
         if (*from != '\t') {
-            const char* tab = static_cast<const char*>(std::memchr(from, '\t', unread));
+            const char* tab = findByte(from, from + unread, '\t');
             const uint32_t run = tab != nullptr ? static_cast<uint32_t>(tab - from) : unread;
             std::memmove(to, from, run);
             to += run;

@@ -1,5 +1,7 @@
 #include "support/text_input.h"
 
+#include "support/byte_scan.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -86,13 +88,7 @@ bool TextInput::refill() {
         }
         len_ = n;
     }
-    nextFormFeed_ = findFormFeed(0);
     return len_ != 0;
-}
-
-size_t TextInput::findFormFeed(size_t from) const {
-    const void* ff = std::memchr(buf_ + from, '\f', len_ - from);
-    return ff != nullptr ? static_cast<size_t>(static_cast<const char*>(ff) - buf_) : len_;
 }
 
 uint32_t TextInput::readSpan(char* dst, uint32_t max) {
@@ -101,21 +97,14 @@ uint32_t TextInput::readSpan(char* dst, uint32_t max) {
         if (pos_ == len_ && !refill()) {
             break;
         }
-        size_t avail = std::min<size_t>(len_ - pos_, max - taken);
         const char* from = buf_ + pos_;
-        const void* lf = std::memchr(from, '\n', avail);
-        size_t n = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : avail;
-        // Form feeds are rare: the position of the next one is kept, not searched per line.
-        if (nextFormFeed_ < pos_) {
-            nextFormFeed_ = findFormFeed(pos_);
-        }
-        if (nextFormFeed_ - pos_ < n) {
-            n = nextFormFeed_ - pos_;
-        }
+        const size_t avail = std::min<size_t>(len_ - pos_, max - taken);
+        const char* stop = findEither(from, from + avail, '\n', '\f');
+        const size_t n = stop != nullptr ? static_cast<size_t>(stop - from) : avail;
         std::memcpy(dst + taken, from, n);
         taken += static_cast<uint32_t>(n);
         pos_ += n;
-        if (n < avail) {
+        if (stop != nullptr) {
             break; // stopped before a line feed or a form feed
         }
     }

@@ -53,16 +53,11 @@ class TextInput {
   private:
     // Fills the buffer with translated bytes; false at the end of the text.
     bool refill();
-    // Index of the first form feed in the buffer at or after `from`, or len_ when none.
-    size_t findFormFeed(size_t from) const;
 
     static constexpr size_t kBufSize = 64 * 1024;
     char* buf_;
     size_t pos_ = 0;
     size_t len_ = 0;
-    // Index of the next form feed at or after pos_ (len_ when none) while it is not below
-    // pos_; recomputed once the reader has passed it.
-    size_t nextFormFeed_ = 0;
     int fd_ = -1;
     const char* memData_ = nullptr;
     size_t memLen_ = 0;

@@ -1,0 +1,50 @@
+#pragma once
+// Finding the next occurrence of one or two byte values in a short text, inline. The printing
+// path looks for line feeds, form feeds and tabs in every line; for texts of a line's length
+// a library call costs more than the search itself. Reads stay inside [p, end).
+
+#include <cstddef>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The first byte in [p, end) equal to a or b, or null when there is none.
+inline const char* findEither(const char* p, const char* end, char a, char b) {
+#if defined(__SSE2__)
+    constexpr ptrdiff_t kBlock = 16;
+    if (end - p >= kBlock) {
+        const __m128i va = _mm_set1_epi8(a);
+        const __m128i vb = _mm_set1_epi8(b);
+        auto hits = [&](const char* at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
+        };
+        for (; end - p >= kBlock; p += kBlock) {
+            if (unsigned m = hits(p)) {
+                return p + __builtin_ctz(m);
+            }
+        }
+        if (p == end) {
+            return nullptr;
+        }
+        // The last part block: the whole block ending at `end`; its bytes before p are
+        // already known not to match.
+        const char* last = end - kBlock;
+        unsigned m = hits(last);
+        return m != 0 ? last + __builtin_ctz(m) : nullptr;
+    }
+#endif
+    for (; p < end; ++p) {
+        if (*p == a || *p == b) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// The first byte in [p, end) equal to c, or null when there is none.
+inline const char* findByte(const char* p, const char* end, char c) {
+    return findEither(p, end, c, c);
+}
