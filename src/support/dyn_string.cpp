@@ -32,11 +32,6 @@ DynString::~DynString() {
     delete[] buf_;
 }
 
-void DynString::setLength(uint32_t n) {
-    length_ = n;
-    buf_[n] = '\0';
-}
-
 void DynString::assign(const char* text) {
     assign(text, static_cast<uint32_t>(std::strlen(text)));
 }
@@ -173,7 +168,7 @@ bool DynString::readChunk(TextInput& in) {
     return false;
 }
 
-TextInput& DynString::readLine(TextInput& in) {
+TextInput& DynString::readLineInChunks(TextInput& in) {
     if (capacity_ < 2) {
         reserve(81);
     }

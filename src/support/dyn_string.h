@@ -7,9 +7,9 @@
 // The length is kept explicitly, so zero bytes are ordinary bytes of the text. Every
 // enlargement is to the exact size asked for (no spare growth).
 
-#include <cstdint>
+#include "support/text_input.h"
 
-class TextInput;
+#include <cstdint>
 
 class DynString {
   public:
@@ -47,7 +47,14 @@ class DynString {
     // Reads one line of `in` into this string, replacing its text. A line ends at a line
     // feed (consumed, not stored) or just before a form feed (left unread). Sets the
     // stream's failed state when no character at all could be read at the end of the file.
-    TextInput& readLine(TextInput& in);
+    TextInput& readLine(TextInput& in) {
+        uint32_t n = 0;
+        if (capacity_ >= 2 && in.takeLine(buf_, capacity_ - 1, n)) {
+            setLength(n);
+            return in;
+        }
+        return readLineInChunks(in);
+    }
 
     uint32_t capacity() const { return capacity_; }
     uint32_t length() const { return length_; }
@@ -62,7 +69,12 @@ class DynString {
     // Reads one chunk of at most capacity - 1 bytes into the buffer; true when the line is
     // complete (line feed consumed, form feed next, or end of file).
     bool readChunk(TextInput& in);
-    void setLength(uint32_t n);
+    // readLine for a line that is not wholly inside the stream's read buffer.
+    TextInput& readLineInChunks(TextInput& in);
+    void setLength(uint32_t n) {
+        length_ = n;
+        buf_[n] = '\0';
+    }
 
     uint32_t capacity_ = 0;
     uint32_t length_ = 0;

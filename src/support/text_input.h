@@ -3,8 +3,11 @@
 // are dropped and byte 26 ends the file. Reads are large and the buffer is fixed, so memory
 // does not grow with the file.
 
+#include "support/byte_scan.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 class TextInput {
   public:
@@ -39,6 +42,25 @@ class TextInput {
             ++pos_;
         }
         return c;
+    }
+    // Takes a whole line in one step when it lies inside the read buffer: copies the bytes up
+    // to the next line feed or form feed to dst and takes the line feed (a form feed stays
+    // unread), or, when exactly max bytes precede either, those max bytes. Sets n to the
+    // count. False, with nothing taken, when the line is longer than max or the buffer ends
+    // first; the caller then reads it in chunks.
+    bool takeLine(char* dst, uint32_t max, uint32_t& n) {
+        if (len_ - pos_ <= max) {
+            return false;
+        }
+        const char* from = buf_ + pos_;
+        const char* stop = findEither(from, from + max + 1, '\n', '\f');
+        if (stop == nullptr) {
+            return false;
+        }
+        n = static_cast<uint32_t>(stop - from);
+        std::memcpy(dst, from, n);
+        pos_ += n + (*stop == '\n' ? 1 : 0);
+        return true;
     }
     // Copies at most max bytes to dst, stopping before a line feed or form feed (left
     // unread) or at the end of the text; returns the count.
