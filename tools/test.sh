@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the test suite needs (Debian packages, as root), builds Quillet twice
-# (warnings as errors; AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test.
+# (warnings as errors; AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test,
+# then runs the fuzz targets (clang) for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
           ghostscript poppler-utils tmux locales python3
-          cups cups-client printer-driver-cups-pdf)
+          cups cups-client printer-driver-cups-pdf
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -33,6 +35,20 @@ run_suite() {
 }
 
 run_suite build-test
+# A leak must fail the sanitizer run: make sure LeakSanitizer is really at work here (it
+# can be unavailable, for example under a tracer), or the run below would prove nothing.
+leak_check=$(mktemp -d)
+printf '#include <cstdlib>\nint main() { void* p = std::malloc(64); p = nullptr; return 0; }\n' \
+  >"$leak_check/leak.cpp"
+g++ -fsanitize=address,undefined -o "$leak_check/leak" "$leak_check/leak.cpp"
+if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$leak_check/leak" 2>/dev/null; then
+  echo "test.sh: LeakSanitizer does not report leaks on this machine" >&2
+  exit 1
+fi
+rm -rf "$leak_check"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-sanitize -DQUILLET_SANITIZE=ON
+# Every fuzz target for a bounded time (they run side by side); any crash, leak or broken
+# property fails the run and keeps the input under build-fuzz/fuzz-work/artifacts.
+fuzz/run.sh "${FUZZ_SECONDS:-45}"
 echo "All tests passed."

@@ -1,6 +1,6 @@
 // Opens a framed, titled window with coloured text on the real terminal, waits for one key
-// and closes the library again. Driven by the terminal tests in tmux; exits 1 with the
-// library's reason when the screen cannot be opened.
+// and closes the library again (with --segv the key makes it crash instead). Driven by the
+// terminal tests in tmux; exits 1 with the library's reason when the screen cannot be opened.
 
 #include "winlib/winlib.h"
 
@@ -8,8 +8,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
-int main() {
+int main(int argc, char** argv) {
+    // Test-only trigger: with --segv the key that would end the demo crashes it instead, so
+    // the terminal tests can check what a real fault leaves on the user's terminal.
+    const bool crashOnKey = argc > 1 && std::strcmp(argv[1], "--segv") == 0;
     Frame frame;
     frame.style = 0x0F00; // double lines
     frame.frameAttr = 0x1F;
@@ -30,6 +34,10 @@ int main() {
     char c;
     if (read(STDIN_FILENO, &c, 1) < 0)
         return 1;
+    if (crashOnKey) {
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = c;
+    }
     WinDestroy(w);
     return 0;
 }
