@@ -33,6 +33,11 @@ void PrintJob::computeGeometry() {
         o.lineNumbers = 1;
     }
     rotate_ = (o.landscape != 0) != (o.twoUp != 0);
+    // A font scaled to nothing cannot be shown (PostScript stops with undefinedresult):
+    // a size below 1 point is raised to 1, as margins are raised to their minimum.
+    if (o.fontSize < 1) {
+        o.fontSize = 1;
+    }
     o.leftMargin = raisedMargin(o.leftMargin);
     o.rightMargin = raisedMargin(o.rightMargin);
     o.topMargin = raisedMargin(o.topMargin);

@@ -1,0 +1,266 @@
+// Hostile situations against the built program: odd files, huge inputs, devices, broken
+// configuration and response files, values at and past the limits. Each row gives the exit
+// status and the exact error text; a row that prints must leave a document that Ghostscript
+// interprets without error and whose trailer counts its pages.
+#include "testsupport/ghostscript.h"
+#include "testsupport/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testsupport::ProgramResult;
+using testsupport::runQuillet;
+using testsupport::TempDir;
+
+// What a row expects after the run.
+struct Outcome {
+    int status;
+    std::string err; // the exact standard error
+    int pages;       // pages of the document in out.ps; -1: no document may be written
+};
+
+struct Row {
+    const char* situation;
+    // Makes the files of the row in the directory; returns the arguments.
+    std::function<std::vector<std::string>(const TempDir&)> setup;
+    Outcome expected;
+};
+
+constexpr int kNoDocument = -1;
+
+std::string repeat(const std::string& text, size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
+// The number of "%%Page: " comments; fails the test when the trailer gives another count.
+int countPages(const std::string& doc, const char* situation) {
+    int pages = 0;
+    for (size_t pos = 0; (pos = doc.find("\n%%Page: ", pos)) != std::string::npos; ++pos) {
+        ++pages;
+    }
+    const std::string trailer = "%%Trailer\n%%Pages: " + std::to_string(pages) + "\n";
+    EXPECT_TRUE(doc.size() >= trailer.size() &&
+                doc.compare(doc.size() - trailer.size(), trailer.size(), trailer) == 0)
+        << situation << ": trailer does not count " << pages << " pages";
+    return pages;
+}
+
+void runRow(const Row& row) {
+    SCOPED_TRACE(row.situation);
+    TempDir dir;
+    const std::vector<std::string> args = row.setup(dir);
+    ProgramResult r = runQuillet(args, dir.path());
+    EXPECT_EQ(r.status, row.expected.status);
+    EXPECT_EQ(r.err, row.expected.err);
+    const std::string docPath = dir.file("out.ps");
+    if (row.expected.pages == kNoDocument) {
+        EXPECT_FALSE(std::filesystem::exists(docPath));
+        return;
+    }
+    const std::string doc = testsupport::readFile(docPath);
+    ASSERT_FALSE(doc.empty());
+    EXPECT_EQ(countPages(doc, row.situation), row.expected.pages);
+    EXPECT_EQ(testsupport::documentProblems(docPath), "");
+}
+
+std::vector<std::string> printOne(const TempDir& dir, const std::string& content,
+                                  std::vector<std::string> options = {}) {
+    dir.write("in.txt", content);
+    options.push_back("-oout.ps");
+    options.push_back("in.txt");
+    return options;
+}
+
+TEST(HostileInput, OddAndHugeInputFiles) {
+    const std::string tenMegabytes(10 * 1024 * 1024, 'x');
+    const Row rows[] = {
+        {"zero bytes and bytes 128 to 255",
+         [](const TempDir& d) {
+             std::string bytes(300, '\0');
+             for (int c = 128; c < 256; ++c) {
+                 bytes += static_cast<char>(c);
+             }
+             return printOne(d, bytes + "\n" + bytes);
+         },
+         {0, "", 1}},
+        {"a 10 MB line",
+         [&](const TempDir& d) { return printOne(d, tenMegabytes + "\n"); },
+         {0, "", 1}},
+        // 131072 pieces of 80 characters: the default last page, 999, ends the document.
+        {"a 10 MB line wrapped",
+         [&](const TempDir& d) {
+             return printOne(d, tenMegabytes, {"-W", "-FCourier"});
+         },
+         {0, "", 999}},
+        // Pages end only at form feeds, so every line is read and printed on one page.
+        {"a million empty lines",
+         [](const TempDir& d) { return printOne(d, std::string(1000000, '\n'), {"-Pf"}); },
+         {0, "", 1}},
+        {"carriage returns only",
+         [](const TempDir& d) { return printOne(d, std::string(5000, '\r')); },
+         {0, "", 0}},
+        {"byte 26 first",
+         [](const TempDir& d) { return printOne(d, "\x1Atext after\n"); },
+         {0, "", 0}},
+        {"a directory named as a file",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d.file("adir"));
+             return std::vector<std::string>{"-oout.ps", "adir"};
+         },
+         {1, "No files matching ADIR\n", kNoDocument}},
+        {"a FIFO",
+         [](const TempDir& d) {
+             EXPECT_EQ(::mkfifo(d.file("fifo").c_str(), 0600), 0);
+             return std::vector<std::string>{"-oout.ps", "fifo"};
+         },
+         {1, "No files matching FIFO\n", kNoDocument}},
+        {"a name that matches nothing next to one that matches",
+         [](const TempDir& d) {
+             d.write("a.txt", "text\n");
+             return std::vector<std::string>{"-oout.ps", "a.txt", "none*.txt"};
+         },
+         {1, "No files matching NONE*.TXT\n", kNoDocument}},
+    };
+    for (const Row& row : rows) {
+        runRow(row);
+    }
+}
+
+TEST(HostileInput, UnreadableFileEndsWithItsMessageAfterTheDocument) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "running as root: a mode-000 file stays readable";
+    }
+    runRow({"a file of mode 000",
+            [](const TempDir& d) {
+                d.write("locked.txt", "secret\n");
+                ::chmod(d.file("locked.txt").c_str(), 0);
+                return std::vector<std::string>{"-oout.ps", "locked.txt"};
+            },
+            {1, "Could not read locked.txt: Permission denied\n", 0}});
+}
+
+TEST(HostileInput, OutputsThatCannotBeWritten) {
+    const Row rows[] = {
+        {"output to /dev/full",
+         [](const TempDir& d) {
+             d.write("a.txt", "text\n");
+             return std::vector<std::string>{"-o/dev/full", "a.txt"};
+         },
+         {1, "Error writing /dev/full: No space left on device\n", kNoDocument}},
+        {"output into a directory that does not exist",
+         [](const TempDir& d) {
+             d.write("a.txt", "text\n");
+             return std::vector<std::string>{"-onodir/out.ps", "a.txt"};
+         },
+         {1, "Unable to open nodir/out.ps for output\n", kNoDocument}},
+    };
+    for (const Row& row : rows) {
+        runRow(row);
+    }
+
+    // The input survives untouched when it is also named as the output.
+    TempDir dir;
+    dir.write("a.txt", "keep me\n");
+    ProgramResult r = runQuillet({"-oa.txt", "a.txt"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Output file a.txt is also an input file (a.txt)\n");
+    EXPECT_EQ(testsupport::readFile(dir.file("a.txt")), "keep me\n");
+}
+
+TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
+    const Row rows[] = {
+        // 34000 words on one line: the last ones still take effect.
+        {"a configuration line of 100 KB",
+         [](const TempDir& d) {
+             d.write("QUILLET.CFG", repeat("-n ", 34000) + "-FCourier -H99999\n");
+             return printOne(d, "one\ntwo\n");
+         },
+         {0, "", 2}},
+        {"a bad option in the configuration file",
+         [](const TempDir& d) {
+             d.write("QUILLET.CFG", "-h\n-q\n");
+             return printOne(d, "text\n");
+         },
+         {1, "Error: Invalid option -q\n", kNoDocument}},
+        // -H99999 after the form feed: one line per page shows that it was applied.
+        {"a form feed in the configuration file",
+         [](const TempDir& d) {
+             d.write("QUILLET.CFG", "-h\f-H99999\n");
+             return printOne(d, "one\ntwo\nthree\n");
+         },
+         {0, "", 3}},
+        // An '@' inside a response file is an ordinary character: no recursion.
+        {"a response file that names itself",
+         [](const TempDir& d) {
+             d.write("self.rsp", "-h @self.rsp\n");
+             return printOne(d, "text\n", {"@self.rsp"});
+         },
+         {1, "No files matching @SELF.RSP\n", kNoDocument}},
+    };
+    for (const Row& row : rows) {
+        runRow(row);
+    }
+}
+
+TEST(HostileInput, ValuesAtAndPastTheLimits) {
+    const std::string text = "a\tb\nsecond line\nthird line\n";
+    const Row rows[] = {
+        // A 32767-point font leaves no room: one line per page.
+        {"16-bit maxima",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-s32767", "-t32767", "-G32767", "-z32767", "-h"});
+         },
+         {0, "", 3}},
+        // Clamped to 32767: the first page is past the three-line file.
+        {"past the 16-bit limits",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-a99999", "-s65536", "-G70000"});
+         },
+         {0, "", 0}},
+        {"-t0", [&](const TempDir& d) { return printOne(d, text, {"-t0"}); }, {0, "", 1}},
+        {"-s0",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-s0", "-h", "-n"});
+         },
+         {0, "", 1}},
+        {"-s0 with a printer font",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-s0", "-FCourier"});
+         },
+         {0, "", 1}},
+        // No room for any line: every page holds one.
+        {"-H99999",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-H99999", "-h"});
+         },
+         {0, "", 3}},
+        {"margins larger than the paper",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-L20", "-R20", "-T20", "-B20", "-h", "-n", "-G1"});
+         },
+         {0, "", 3}},
+        {"margins larger than the paper, two-up and landscape",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-L9", "-T12", "-2", "-r", "-W"});
+         },
+         {0, "", 2}},
+    };
+    for (const Row& row : rows) {
+        runRow(row);
+    }
+}
+
+} // namespace
