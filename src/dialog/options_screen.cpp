@@ -10,10 +10,15 @@ namespace {
 constexpr int kScreenCols = 80;
 constexpr int kScreenRows = 25;
 
-// Takes over the screen when it is large enough for the options window. Otherwise gives it
-// back (nothing has been drawn on the user's screen) and writes one line saying why.
+// Takes over the screen when it is large enough for the options window, clearing it.
+// Otherwise gives it back, with nothing drawn, and writes one line saying why.
 bool openScreen() {
-    if (LibOpen() != 0) {
+    // The screen is cleared only once its size is known to do.
+    const uint16_t clear = LibGetSetting(SET_CLEAR_ON_OPEN);
+    LibSetSetting(SET_CLEAR_ON_OPEN, 0);
+    const int opened = LibOpen();
+    LibSetSetting(SET_CLEAR_ON_OPEN, clear);
+    if (opened != 0) {
         reportError("Error: Cannot open the options screen: %s\n", LibScreenProblem());
         return false;
     }
@@ -24,6 +29,11 @@ bool openScreen() {
                     "at least %d x %d\n",
                     cols, rows, kScreenCols, kScreenRows);
         return false;
+    }
+    if (clear != 0) {
+        ScrFill(videoMem, uint32_t(screenCols) * screenRows,
+                static_cast<uint8_t>(LibGetSetting(SET_CLEAR_CHAR)),
+                static_cast<uint8_t>(LibGetSetting(SET_CLEAR_ATTR)));
     }
     return true;
 }

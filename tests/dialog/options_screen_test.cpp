@@ -158,4 +158,241 @@ TEST_F(OptionsScreenTest, ArrowsMoveInsideAGroupAndWrap) {
     EXPECT_EQ(options.fontSize, 90);
 }
 
+// Space and Enter on each kind of control: Enter is OK everywhere except on Cancel; Space
+// works a group's item or a button, and is typed into a field.
+TEST_F(OptionsScreenTest, SpaceAndEnterOnEachKindOfControl) {
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys; // after typing "a.txt" into the input-files field
+        bool ok;
+    } cases[] = {
+        {"Enter in a field", {KEY_ENTER}, true},
+        {"Enter in a group", {KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_ENTER}, true},
+        {"Enter on OK", {KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_ENTER}, true},
+        {"Space on OK", {KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_SPACE}, true},
+        {"Enter on Cancel", {KEY_SHIFT_TAB, KEY_ENTER}, false},
+        {"Space on Cancel", {KEY_SHIFT_TAB, KEY_SPACE}, false},
+        {"Esc in a field", {KEY_ESC}, false},
+        {"Esc in a group", {KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_ESC}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintOptions fresh;
+        OptionTable table(fresh, true);
+        OwningPtrArray<DynString> typed(1, 8);
+        vp.pushText("a.txt");
+        vp.pushKeys(c.keys);
+        EXPECT_EQ(runOptionsScreen(table.set, typed), c.ok);
+        EXPECT_EQ(typed.count(), c.ok ? 1 : 0);
+        EXPECT_EQ(fixtureEscapes(), 0);
+        EXPECT_FALSE(libIsOpen);
+    }
+
+    // Space in a group ticks the current check box or selects the current radio button; in
+    // a field it is a typed blank (two names).
+    vp.pushText("a.txt b.txt");
+    vp.pushKeys({KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_SPACE});
+    for (int i = 0; i < 7; ++i) {
+        vp.pushKey(KEY_SHIFT_TAB); // back past the input-files field to the page breaks
+    }
+    vp.pushKeys({KEY_DOWN, KEY_DOWN, KEY_SPACE, KEY_ENTER});
+    EXPECT_TRUE(runScreen());
+    EXPECT_EQ(nameList(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(options.headers, 1);
+    EXPECT_EQ(options.pageBreaks, 'f');
+}
+
+// Esc after changing fields, boxes and buttons leaves every setting and the name list as
+// they were.
+TEST_F(OptionsScreenTest, EscStoresNothing) {
+    apply({"-FCourier", "-n"});
+    vp.pushText("a.txt");
+    vp.pushKeys({KEY_TAB});
+    vp.pushText("Times");
+    vp.pushKeys({KEY_TAB, KEY_TAB, KEY_TAB, KEY_SPACE, KEY_DOWN, KEY_SPACE});
+    vp.pushKeys({KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_SHIFT_TAB, KEY_DOWN, KEY_SPACE});
+    vp.pushKey(KEY_ESC);
+    EXPECT_FALSE(runScreen());
+    EXPECT_TRUE(names.empty());
+    EXPECT_STREQ(options.fontName.c_str(), "Courier");
+    EXPECT_EQ(options.headers, 0);
+    EXPECT_EQ(options.lineNumbers, 1);
+    EXPECT_EQ(options.pageBreaks, 'n');
+}
+
+// Every control starts from the record (numbers with two decimals, flags ticked, letters
+// selected), and OK stores what was typed, ticked and selected.
+TEST_F(OptionsScreenTest, ValuesGoInAndComeOut) {
+    apply({"-s14", "-H11.5", "-L1", "-b", "-pa", "-i2", "-Pi", "-oout.ps", "-G3"});
+    std::string shown;
+    atPause([&] {
+        shown = vp.screenText();
+        vp.pushText("one.txt  two.txt three.txt");
+        // Font name: overwrite with a longer name; size: 9 over 14 leaves "94": clear first.
+        vp.pushKeys({KEY_TAB});
+        vp.pushText("Helvetica");
+        vp.pushKeys({KEY_TAB, KEY_CTRL_HOME});
+        vp.pushText("9");
+        // Untick "Both headers & numbers", tick "Word Wrapping".
+        vp.pushKeys({KEY_TAB, KEY_TAB, KEY_DOWN, KEY_DOWN, KEY_SPACE, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+                     KEY_SPACE});
+        // Left margin 1.25; tab size 4; first page 3.
+        vp.pushKeys({KEY_TAB, KEY_CTRL_HOME});
+        vp.pushText("1.25");
+        vp.pushKeys({KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB});
+        vp.pushText("4");
+        vp.pushKeys({KEY_TAB, KEY_TAB, KEY_TAB});
+        vp.pushText("3");
+        // Paper: Legal (a group's first item is current at the start, whatever is selected).
+        vp.pushKeys({KEY_TAB, KEY_TAB, KEY_DOWN, KEY_SPACE, KEY_ENTER});
+    });
+    EXPECT_TRUE(runScreen());
+
+    for (const char* expect :
+         {"Name  Quillet ", "Size  14 ", "Line height  11.50 ", "Left  1.00 ", "Right  0.75 ",
+          "Top  0.45 ", "Gray Bar - Lines/Bar:  3 ", "Output to  out.ps ", "To  999 ",
+          "[X]Both headers & numbers", "(•)A4", "(•)Select Tray Two", "(•)Ignore form feeds"}) {
+        EXPECT_NE(shown.find(expect), std::string::npos) << expect;
+    }
+    EXPECT_EQ(nameList(), (std::vector<std::string>{"one.txt", "two.txt", "three.txt"}));
+    EXPECT_STREQ(options.fontName.c_str(), "Helvetica");
+    EXPECT_EQ(options.fontSize, 9);
+    EXPECT_FLOAT_EQ(options.lineHeight, 11.5f);
+    EXPECT_FLOAT_EQ(options.leftMargin, 1.25f);
+    EXPECT_EQ(options.headersAndNumbers, 0);
+    EXPECT_EQ(options.wordWrap, 1);
+    EXPECT_EQ(options.tabSize, 4);
+    EXPECT_EQ(options.firstPage, 3);
+    EXPECT_EQ(options.lastPage, 999);
+    EXPECT_EQ(options.paperSize, 'g');
+    EXPECT_EQ(options.paperTray, '2');
+    EXPECT_EQ(options.pageBreaks, 'i');
+    EXPECT_STREQ(options.outputName.c_str(), "out.ps");
+    EXPECT_EQ(options.topMargin, 0.45f);
+}
+
+// An emptied field leaves its setting unchanged; so does a field whose value was too long
+// to show whole, or had more decimals than it shows, as long as it is not edited.
+TEST_F(OptionsScreenTest, EmptiedAndUntouchedFieldsKeepTheirSettings) {
+    const std::string longName = "/tmp/reports/quarterly/summary-final.ps";
+    apply({"-o" + longName, "-FCourier-Bold", "-s11", "-T0.6", "-H12.345", "-t10"});
+    std::string shown, emptied;
+    atPause([&] {
+        shown = vp.screenText();
+        vp.pushText("a.txt");
+        // Empty the font name, size and top margin fields (Ctrl+Home clears a field).
+        vp.pushKeys({KEY_TAB, KEY_CTRL_HOME, KEY_TAB, KEY_CTRL_HOME});
+        vp.pushKeys({KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_TAB, KEY_CTRL_HOME});
+    });
+    atPause([&] {
+        emptied = vp.text(screenCol(9), screenRow(4), 67, 1) + "|" +
+                  vp.text(screenCol(44), screenRow(8), 8, 1);
+        vp.pushKey(KEY_ENTER);
+    });
+    EXPECT_TRUE(runScreen());
+    EXPECT_EQ(emptied,
+              "Name                          Size       Line height  12.35        |Top     ");
+    EXPECT_NE(shown.find("Output to  " + longName.substr(0, 28) + " "), std::string::npos);
+    EXPECT_NE(shown.find("Tab size   1 "), std::string::npos);
+    EXPECT_EQ(options.fontSize, 11);
+    EXPECT_FLOAT_EQ(options.topMargin, 0.6f);
+    EXPECT_STREQ(options.outputName.c_str(), longName.c_str());
+    EXPECT_STREQ(options.fontName.c_str(), "Courier-Bold");
+    EXPECT_EQ(options.lineHeight, 12.345f);
+    EXPECT_EQ(options.tabSize, 10);
+
+    // Edited, the cut text is what the user sees and what is stored.
+    PrintOptions again;
+    OptionTable table(again, true);
+    ASSERT_TRUE(applyOption(table.set, "-t10"));
+    OwningPtrArray<DynString> typed(1, 8);
+    for (int i = 0; i < 9; ++i) {
+        vp.pushKey(KEY_TAB); // tab size
+    }
+    vp.pushText("3");
+    vp.pushKey(KEY_ENTER);
+    EXPECT_TRUE(runOptionsScreen(table.set, typed));
+    EXPECT_EQ(again.tabSize, 3);
+}
+
+// Clicks: on a field's label the field takes the focus; on a group row that item becomes
+// current (and a click on the box itself works it); on a group's title the group takes the
+// focus keeping its current item; OK and Cancel end the screen.
+TEST_F(OptionsScreenTest, ClicksMoveTheFocusAndWorkTheControls) {
+    std::vector<std::string> seen; // focused label / highlighted item after each click
+    auto thenClick = [&](int col, int row, std::vector<uint16_t> keys = {}) {
+        atPause([&, col, row, keys] {
+            seen.push_back(focusedLabel() + "/" + highlightedItem());
+            vp.pushKeys(keys);
+            clickContent(col, row);
+        });
+    };
+    vp.pushText("a.txt");
+    clickContent(40, 4); // the "Size" label
+    vp.pushText("7");    // over the "1" of 10
+    thenClick(10, 8);    // the "Line numbering" row on its label: current, and ticked
+    thenClick(30, 10);   // the "Rotate ..." row right of its label: current, not ticked
+    thenClick(5, 6, {KEY_DOWN, KEY_TAB}); // "Shrink ..." current, then the "Options" title
+    thenClick(18, 21, {KEY_SPACE});       // tick "Shrink ...", then OK
+    EXPECT_TRUE(runScreen());
+    EXPECT_EQ(fixtureEscapes(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Size/", "Options/Line numbering",
+                                              "Options/Rotate to landscape mode",
+                                              "Options/Shrink 2 pages to 1 sheet"}));
+    EXPECT_EQ(options.fontSize, 70);
+    EXPECT_EQ(options.lineNumbers, 1);
+    EXPECT_EQ(options.landscape, 0);
+    EXPECT_EQ(options.twoUp, 1);
+    EXPECT_EQ(nameList(), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(OptionsScreenTest, CancelClickedStoresNothing) {
+    trays = false;
+    vp.pushText("b.txt");
+    clickContent(4, 7); // tick "Headers/footers"
+    std::string ticked;
+    atPause([&] {
+        ticked = vp.text(screenCol(3), screenRow(7), 18, 1);
+        clickContent(58, 21); // Cancel
+    });
+    EXPECT_FALSE(runScreen());
+    EXPECT_EQ(fixtureEscapes(), 0);
+    EXPECT_EQ(ticked, "[X]Headers/footers");
+    EXPECT_EQ(options.headers, 0);
+    EXPECT_TRUE(names.empty());
+}
+
+// Without a screen of at least 80 x 25 nothing is drawn and one line says why.
+TEST_F(OptionsScreenTest, NoScreenOrTooSmallEndsWithOneLine) {
+    struct Case {
+        uint16_t cols, rows;
+        const char* failure; // acquire fails with this
+        const char* line;
+    } cases[] = {
+        {80, 25, "standard input and output must be a terminal",
+         "Error: Cannot open the options screen: standard input and output must be a "
+         "terminal\n"},
+        {70, 30, "",
+         "Error: Cannot open the options screen: the terminal is 70 x 30, it needs "
+         "at least 80 x 25\n"},
+        {80, 24, "",
+         "Error: Cannot open the options screen: the terminal is 80 x 24, it needs "
+         "at least 80 x 25\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        VirtualPlatform small(c.cols, c.rows);
+        small.setScreenText({"the user's screen"});
+        small.failAcquire(c.failure);
+        setPlatform(&small);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(runScreen());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(small.rowText(0).substr(0, 17), "the user's screen");
+        EXPECT_FALSE(small.acquired());
+        EXPECT_TRUE(small.modesSet().empty());
+    }
+    setPlatform(&vp);
+}
+
 } // namespace

@@ -20,15 +20,22 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The virtual display with clicks whose release comes while the program follows the press,
 // as a hand on a real mouse does: the button stays down for a few status queries after the
-// press was reported, then comes up where it went down.
+// press, then comes up where it went down; at the latest before the next key is read.
 class ClickPlatform : public VirtualPlatform {
   public:
-    // A left click on screen cell (col, row).
+    using VirtualPlatform::VirtualPlatform;
+
+    // A left click on screen cell (col, row). Script one click at a time, with nothing but
+    // keys after it (mouse steps scripted back to back reach the driver together).
     void click(int col, int row) {
+        if (!pending_.empty()) {
+            ADD_FAILURE() << "a click is scripted before the previous one was released";
+        }
         pushPress(1, col, row);
         pending_.push_back({col, row});
     }
@@ -36,19 +43,28 @@ class ClickPlatform : public VirtualPlatform {
     uint16_t mouseState(int16_t& x, int16_t& y) override {
         uint16_t status = VirtualPlatform::mouseState(x, y);
         if ((status & 1) && !pending_.empty() && ++downQueries_ > 3) {
-            mouse().release(1, pending_.front().col, pending_.front().row);
-            pending_.erase(pending_.begin());
-            downQueries_ = 0;
+            releasePending();
             status = VirtualPlatform::mouseState(x, y);
         }
         return status;
     }
 
+    bool consoleRead(uint8_t& ch) override {
+        int16_t x = 0, y = 0;
+        if ((mouse().state(x, y) & 1) && !pending_.empty()) {
+            releasePending();
+        }
+        return VirtualPlatform::consoleRead(ch);
+    }
+
   private:
-    struct Cell2 {
-        int col, row;
-    };
-    std::vector<Cell2> pending_;
+    void releasePending() {
+        mouse().release(1, pending_.front().first, pending_.front().second);
+        pending_.erase(pending_.begin());
+        downQueries_ = 0;
+    }
+
+    std::vector<std::pair<int, int>> pending_; // cells of the clicks not yet released
     int downQueries_ = 0;
 };
 
