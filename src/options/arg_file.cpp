@@ -60,9 +60,16 @@ bool readWordLine(TextInput& in, DynString& line) {
     }
 }
 
-// Tries the places in order; stores the path that opens in found.
-bool locate(const char* name, const char* programDir, DynString& found) {
-    if (findFileIgnoringCase(name, found)) {
+// Finds the file in one place (exact name, then any letter case) and opens it.
+bool openIn(const char* path, TextInput& in) {
+    DynString found(static_cast<uint32_t>(0));
+    return findFileIgnoringCase(path, found) && in.open(found.c_str());
+}
+
+// Tries the places in order; the first place where the file opens for reading wins, so a
+// file that exists but cannot be read does not hide the places after it.
+bool locate(const char* name, const char* programDir, TextInput& in) {
+    if (openIn(name, in)) {
         return true;
     }
     const char* filePart = fileNamePart(name);
@@ -73,14 +80,14 @@ bool locate(const char* name, const char* programDir, DynString& found) {
             path.append('/');
         }
         path.append(filePart);
-        if (findFileIgnoringCase(path.c_str(), found)) {
+        if (openIn(path.c_str(), in)) {
             return true;
         }
     }
     if (programDir != nullptr && *programDir != '\0') {
         DynString path(programDir);
         path.append(filePart);
-        if (findFileIgnoringCase(path.c_str(), found)) {
+        if (openIn(path.c_str(), in)) {
             return true;
         }
     }
@@ -90,9 +97,8 @@ bool locate(const char* name, const char* programDir, DynString& found) {
 } // namespace
 
 bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens) {
-    DynString path(static_cast<uint32_t>(0));
     TextInput in;
-    if (!locate(name, programDir, path) || !in.open(path.c_str())) {
+    if (!locate(name, programDir, in)) {
         if (std::strcmp(name, kConfigName) != 0) {
             reportError("Could not find file: %s\n", fileNamePart(name));
         }

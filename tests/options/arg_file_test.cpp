@@ -106,6 +106,16 @@ TEST_F(ArgFileSearch, MissingFileIsReportedByItsFilePartExceptTheConfigFile) {
     EXPECT_EQ(messages, "Could not find file: SET1.RSP\nCould not find file: quillet.cfg\n");
 }
 
+TEST_F(ArgFileSearch, AFileThatCannotBeReadDoesNotHideTheNextPlace) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads files of mode 000";
+    }
+    chmod(cwd.write("set1.rsp", "-n").c_str(), 0);
+    home.write("set1.rsp", "-h");
+    EXPECT_EQ(read("set1.rsp"), "-h");
+    EXPECT_EQ(messages, "");
+}
+
 // collectArgs in the same surroundings: configuration words first, response files in place.
 class CollectArgs : public ArgFileSearch {
   protected:
