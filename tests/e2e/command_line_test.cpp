@@ -75,6 +75,8 @@ TEST(CommandLine, DocumentOnStandardOutputMovesTheConsoleToStandardError) {
 }
 
 TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
+    const std::string kNoScreen =
+        "Error: Cannot open the options screen: standard input and output must be a terminal\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -86,7 +88,8 @@ TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
         {{"-?", "-x"}, "Error: Invalid option -x\n", 0, true},
         {{"-F", "Courier"}, "Option -F must be followed by a string\n", 1, false},
         {{"-sbig"}, "Option -s must be followed by an integer\n", 1, false},
-        {{"-L0x1"}, "Error: No files specified\n", 1, false}, // hexadecimal: 0, then x
+        // Hexadecimal: 0, then x; accepted, so the options screen is wanted (no terminal here).
+        {{"-L0x1"}, kNoScreen, 1, false},
         {{"-H-1"}, "Option -H must be followed by a number\n", 1, false},
         {{"-h", "-PTON"}, "Option -P must be followed by one of: n, i, f\n", 1, false},
         {{"-ptoff"}, "Option -p must be followed by one of: l, g, a\n", 1, false},
@@ -95,7 +98,7 @@ TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
          "No files matching NOMATCH*.TXT\nNo files matching /H\nNo files matching SUB/X.C\n",
          1,
          false},
-        {{}, "Error: No files specified\n", 1, false},
+        {{}, kNoScreen, 1, false},
     };
     TempDir dir;
     for (const Case& c : cases) {
