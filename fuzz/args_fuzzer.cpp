@@ -31,15 +31,7 @@ namespace {
 // lines at line feeds, a line starting with ';' is a comment, words at blanks, tabs and form
 // feeds.
 std::vector<std::string> modelWords(const std::string& raw) {
-    std::string text;
-    for (char c : raw) {
-        if (c == 26) {
-            break;
-        }
-        if (c != '\r') {
-            text += c;
-        }
-    }
+    const std::string text = fuzz::textMode(raw);
     std::vector<std::string> words;
     size_t pos = 0;
     while (pos < text.size()) {

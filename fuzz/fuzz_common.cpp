@@ -62,6 +62,19 @@ void silenceConsole() {
     }
 }
 
+std::string textMode(const std::string& raw) {
+    std::string text;
+    for (char c : raw) {
+        if (c == 26) {
+            break;
+        }
+        if (c != '\r') {
+            text += c;
+        }
+    }
+    return text;
+}
+
 void splitWords(const uint8_t* data, size_t size, size_t maxWords, std::vector<std::string>& words,
                 std::string& rest) {
     const char* p = reinterpret_cast<const char*>(data);

@@ -21,6 +21,9 @@ std::string readFile(const std::string& path);
 // Sends standard output (the program's console progress) to /dev/null.
 void silenceConsole();
 
+// The text as the program reads a file: byte 26 ends it, carriage returns are dropped.
+std::string textMode(const std::string& raw);
+
 // Splits data at line feeds: lines before the first empty line (at most maxWords) are the
 // words; everything after that empty line is the rest.
 void splitWords(const uint8_t* data, size_t size, size_t maxWords, std::vector<std::string>& words,

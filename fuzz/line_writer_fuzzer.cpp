@@ -21,20 +21,6 @@
 
 namespace {
 
-// The text as the program reads a file: byte 26 ends it, carriage returns are dropped.
-std::string textMode(const std::string& raw) {
-    std::string text;
-    for (char c : raw) {
-        if (c == 26) {
-            break;
-        }
-        if (c != '\r') {
-            text += c;
-        }
-    }
-    return text;
-}
-
 std::string expandTabs(const std::string& line, int tabSize) {
     const size_t t = tabSize < 1 ? 1 : static_cast<size_t>(tabSize);
     std::string out;
@@ -140,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t capacity = 2u + data[1] % 128u;
     const std::string raw(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-    const std::vector<std::string> expected = modelItems(textMode(raw), tabSize);
+    const std::vector<std::string> expected = modelItems(fuzz::textMode(raw), tabSize);
     const std::vector<std::string> read = readerItems(raw, capacity, tabSize);
     if (read != expected) {
         fuzz::fail("line reader differs from the model",

@@ -32,11 +32,14 @@ for t in "${targets[@]}"; do
     exit 2
   fi
 done
-cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "${existing[@]}"
-
 rm -rf "$work"
 mkdir -p "$work/artifacts"
 work=$(cd "$work" && pwd) # absolute: a target may change its working directory
+if ! cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)" --target "${existing[@]}" \
+  >"$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  exit 1
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 pids=()
