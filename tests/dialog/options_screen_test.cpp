@@ -202,6 +202,19 @@ TEST_F(OptionsScreenTest, SpaceAndEnterOnEachKindOfControl) {
     EXPECT_EQ(options.pageBreaks, 'f');
 }
 
+// A key that ends a field's editing but means nothing to the dialog leaves the focus there
+// without editing: typed characters are ignored until a key the dialog knows.
+TEST_F(OptionsScreenTest, KeysThatEndEditingAndMeanNothingLeaveTheFieldIdle) {
+    vp.pushText("a.txt");
+    vp.pushKey(KEY_CTRL_PGUP);
+    vp.pushText("zz");
+    vp.pushKeys({KEY_DOWN, KEY_CTRL_END}); // editing again, from the first position
+    vp.pushText("b.txt");
+    vp.pushKeys({KEY_CTRL_PGDN, KEY_SPACE, KEY_ENTER});
+    EXPECT_TRUE(runScreen());
+    EXPECT_EQ(nameList(), std::vector<std::string>{"b.txt"});
+}
+
 // Esc after changing fields, boxes and buttons leaves every setting and the name list as
 // they were.
 TEST_F(OptionsScreenTest, EscStoresNothing) {
