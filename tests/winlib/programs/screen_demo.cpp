@@ -5,6 +5,7 @@
 #include "winlib/winlib.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,8 +36,10 @@ int main(int argc, char** argv) {
     if (read(STDIN_FILENO, &c, 1) < 0)
         return 1;
     if (crashOnKey) {
-        volatile int* volatile nowhere = nullptr;
-        *nowhere = c;
+        // A write to a page without access: a real segmentation fault that no sanitizer
+        // turns into a report of its own.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile char*>(page) = c;
     }
     WinDestroy(w);
     return 0;
