@@ -137,10 +137,11 @@ TEST(TerminalFaults, OptionsScreenKilledGivesTheTerminalBack) {
     }
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
-        expectTerminalBack(quote(QUILLET_EXE), "Quillet v2.21", sig, [sig](FaultPane& pane) {
-            const pid_t pid = std::stoi(pane.file("pid"));
-            ASSERT_EQ(kill(pid, sig), 0);
-        });
+        expectTerminalBack(quote(QUILLET_EXE), "use Tab to switch fields", sig,
+                           [sig](FaultPane& pane) {
+                               const pid_t pid = std::stoi(pane.file("pid"));
+                               ASSERT_EQ(kill(pid, sig), 0);
+                           });
     }
 }
 
