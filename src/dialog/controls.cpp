@@ -183,21 +183,25 @@ void ControlGroup::resetCurrent() {
     current = PtrArrayIter<GroupItem>(groupItems);
 }
 
-uint16_t ControlGroup::nextItem() {
+void ControlGroup::moveCurrent(bool forward) {
     if (GroupItem* item = currentItem()) {
         item->highlight(false);
-        current.next();
+        if (forward) {
+            current.next();
+        } else {
+            current.prev();
+        }
         currentItem()->highlight(true);
     }
+}
+
+uint16_t ControlGroup::nextItem() {
+    moveCurrent(true);
     return 0;
 }
 
 uint16_t ControlGroup::prevItem() {
-    if (GroupItem* item = currentItem()) {
-        item->highlight(false);
-        current.prev();
-        currentItem()->highlight(true);
-    }
+    moveCurrent(false);
     return 0;
 }
 

@@ -226,6 +226,8 @@ class ControlGroup : public LabeledControl {
 
   private:
     GroupItem* currentItem() const { return groupItems.empty() ? nullptr : current.current(); }
+    // Moves the highlight to the next (or previous) item, wrapping at the ends.
+    void moveCurrent(bool forward);
 };
 
 // A check box in a group.

@@ -3,104 +3,48 @@
 // shows what it showed before, followed by the console output of the run.
 
 #include "testsupport/run_program.h"
+#include "testsupport/tmux_pane.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 using testsupport::readFile;
 using testsupport::TempDir;
-
-// Runs a shell command, returning its standard output (empty on failure).
-std::string shell(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
-            out.append(buf, n);
-        }
-        pclose(p);
-    }
-    return out;
-}
-
-bool haveTmux() {
-    return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
+using testsupport::TmuxPane;
 
 const char kBefore[] = "shown before the screen";
 
-// quillet without arguments in the pane of a tmux server of its own, in `dir` (also HOME, so
-// no configuration file of the user's comes in). The pane first shows kBefore; after the run
-// it shows "status=N" and stays open.
-class QuilletPane {
-  public:
-    QuilletPane(const TempDir& dir, int cols = 80, int rows = 25)
-        : socket_("quillet-dialog-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
+// Each test runs quillet without arguments in a pane of its own, in a fresh directory that
+// is also HOME (so no configuration file of the user's comes in). The pane first shows
+// kBefore; after the run it shows "status=N" and stays open.
+class OptionsScreenTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!testsupport::haveTmux()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+        dir.write("doc.txt", "first line\nsecond line\n");
+    }
+
+    TmuxPane& start(int cols = 80, int rows = 25) {
         const std::string script =
             "cd '" + dir.path() + "' && echo '" + kBefore + "' && env HOME='" + dir.path() +
-            "' TERM=tmux-256color LANG=C.UTF-8 '" + QUILLET_EXE + "'; echo status=\\$?; sleep 60";
-        tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
-             std::to_string(rows) + " \"" + script + "\"");
-    }
-    ~QuilletPane() { tmux("kill-server"); }
-    QuilletPane(const QuilletPane&) = delete;
-    QuilletPane& operator=(const QuilletPane&) = delete;
-
-    std::string tmux(const std::string& args) const {
-        return shell("tmux -L " + socket_ + " " + args + " 2>/dev/null");
-    }
-    std::string capture() const { return tmux("capture-pane -p"); }
-    // The pane's text with lines that wrapped at its edge joined again.
-    std::string captureJoined() const { return tmux("capture-pane -p -J"); }
-    // The pane's text line `row` (0-based).
-    std::string line(int row) const {
-        std::string all = capture();
-        size_t start = 0;
-        for (int i = 0; i < row && start != std::string::npos; ++i) {
-            start = all.find('\n', start);
-            start = start == std::string::npos ? start : start + 1;
-        }
-        return start == std::string::npos ? "" : all.substr(start, all.find('\n', start) - start);
-    }
-    // Polls until `pred` holds (about five seconds at most).
-    template <typename Pred> bool waitFor(Pred pred) const {
-        for (int i = 0; i < 250; ++i) {
-            if (pred()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    bool waitForText(const std::string& text) const {
-        return waitFor([&] { return capture().find(text) != std::string::npos; });
-    }
-    void keys(const std::string& names) const { tmux("send-keys " + names); }
-    void type(const std::string& text) const { tmux("send-keys -l '" + text + "'"); }
-    // An X10 mouse report for a 0-based screen cell: button code 0 left press, 3 release.
-    void mouseReport(int code, int col, int row) const {
-        char hex[64];
-        std::snprintf(hex, sizeof hex, "1b 5b 4d %02x %02x %02x", 32 + code, 33 + col, 33 + row);
-        tmux(std::string("send-keys -H ") + hex);
+            "' TERM=tmux-256color LANG=C.UTF-8 '" + QUILLET_EXE + "'; echo status=$?; sleep 60";
+        running_ = std::make_unique<TmuxPane>("quillet-dialog", script, cols, rows);
+        return *running_;
     }
 
-  private:
-    static inline int count_ = 0;
-    std::string socket_;
+    TempDir dir;
+    std::unique_ptr<TmuxPane> running_;
 };
 
 // The screen is up: frame along the pane's edges, the title, labels, focus in the names.
-void expectScreen(const QuilletPane& pane) {
+void expectScreen(const TmuxPane& pane) {
     ASSERT_TRUE(pane.waitForText(" Quillet v2.21 ")) << pane.capture();
     ASSERT_TRUE(pane.waitForText("Input files")) << pane.capture();
     const std::string top = pane.line(0), bottom = pane.line(24);
@@ -116,7 +60,7 @@ void expectScreen(const QuilletPane& pane) {
 
 // After the run: the pane's first line is what it showed before, the screen is gone, and the
 // run's console output follows, ending in the exit status.
-void expectPaneBack(const QuilletPane& pane, int status) {
+void expectPaneBack(const TmuxPane& pane, int status) {
     const std::string end = "status=" + std::to_string(status);
     ASSERT_TRUE(pane.waitForText(end)) << pane.capture();
     EXPECT_EQ(pane.line(0), kBefore);
@@ -126,13 +70,8 @@ void expectPaneBack(const QuilletPane& pane, int status) {
     EXPECT_EQ(all.find("Error"), std::string::npos) << all;
 }
 
-TEST(OptionsScreenTerminal, TypedNameTickedHeadersAndOutputPrint) {
-    if (!haveTmux()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    TempDir dir;
-    dir.write("doc.txt", "first line\nsecond line\n");
-    QuilletPane pane(dir);
+TEST_F(OptionsScreenTerminal, TypedNameTickedHeadersAndOutputPrint) {
+    TmuxPane& pane = start();
     expectScreen(pane);
 
     pane.type("doc.txt");
@@ -153,13 +92,8 @@ TEST(OptionsScreenTerminal, TypedNameTickedHeadersAndOutputPrint) {
     EXPECT_NE(doc.find("(first line)"), std::string::npos);
 }
 
-TEST(OptionsScreenTerminal, EscEndsWithoutWriting) {
-    if (!haveTmux()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    TempDir dir;
-    dir.write("doc.txt", "text\n");
-    QuilletPane pane(dir);
+TEST_F(OptionsScreenTerminal, EscEndsWithoutWriting) {
+    TmuxPane& pane = start();
     expectScreen(pane);
     pane.type("doc.txt");
     pane.keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab");
@@ -171,13 +105,8 @@ TEST(OptionsScreenTerminal, EscEndsWithoutWriting) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.ps")));
 }
 
-TEST(OptionsScreenTerminal, CancelClickedWithTheMouse) {
-    if (!haveTmux()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    TempDir dir;
-    dir.write("doc.txt", "text\n");
-    QuilletPane pane(dir);
+TEST_F(OptionsScreenTerminal, CancelClickedWithTheMouse) {
+    TmuxPane& pane = start();
     expectScreen(pane);
     pane.type("doc.txt");
     ASSERT_TRUE(pane.waitForText("Input files  doc.txt")) << pane.capture();
@@ -190,29 +119,25 @@ TEST(OptionsScreenTerminal, CancelClickedWithTheMouse) {
     pane.mouseReport(3, 59, 22);
 
     expectPaneBack(pane, 1);
-    EXPECT_EQ(readFile(dir.file("doc.txt")), "text\n");
+    EXPECT_EQ(readFile(dir.file("doc.txt")), "first line\nsecond line\n");
     EXPECT_EQ(pane.tmux("display -p '#{mouse_standard_flag}#{mouse_button_flag}'"), "00\n")
         << "mouse reports left on";
 }
 
 // A pane smaller than the screen: one line on standard error, status 1, nothing drawn.
-TEST(OptionsScreenTerminal, SmallTerminalIsReportedInOneLine) {
-    if (!haveTmux()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    TempDir dir;
-    QuilletPane pane(dir, 70, 20);
+TEST_F(OptionsScreenTerminal, SmallTerminalIsReportedInOneLine) {
+    TmuxPane& pane = start(70, 20);
     ASSERT_TRUE(pane.waitForText("status=1")) << pane.capture();
     EXPECT_EQ(pane.line(0), kBefore);
     EXPECT_NE(
-        pane.captureJoined().find("Error: Cannot open the options screen: the terminal is 70 x 20, "
-                                  "it needs at least 80 x 25\n"),
+        pane.capture(true).find("Error: Cannot open the options screen: the terminal is 70 x 20, "
+                                "it needs at least 80 x 25\n"),
         std::string::npos)
-        << pane.captureJoined();
+        << pane.capture(true);
 }
 
 // Without a terminal on standard input and output the run ends at once with one line.
-TEST(OptionsScreenTerminal, NoTerminalIsReportedInOneLine) {
+TEST(OptionsScreenNoTerminal, IsReportedInOneLine) {
     TempDir dir;
     testsupport::ProgramResult r = testsupport::runQuillet({}, dir.path());
     EXPECT_EQ(r.status, 1);
