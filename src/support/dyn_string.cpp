@@ -3,6 +3,7 @@
 #include "support/byte_scan.h"
 #include "support/text_input.h"
 
+#include <algorithm>
 #include <cstring>
 
 DynString::DynString(uint32_t n) {
@@ -180,11 +181,28 @@ TextInput& DynString::readLineInChunks(TextInput& in) {
     if (readChunk(in)) {
         return in;
     }
+    // The rest comes in chunks of the capacity the line started with. While they are
+    // collected the buffer grows by doubling, so a line of many megabytes costs linear time
+    // instead of one copy of the whole line per chunk; at the end it is cut back to the exact
+    // size the line needs, as growing by exact steps would have left it.
+    const uint32_t startCapacity = capacity_;
     DynString chunk(capacity_);
     bool complete = false;
     while (!complete) {
         complete = chunk.readChunk(in);
-        append(chunk.buf_, chunk.length_);
+        const uint32_t needed = length_ + chunk.length_ + 1;
+        if (needed > capacity_) {
+            reserve(std::max(needed, capacity_ < UINT32_MAX / 2 ? 2 * capacity_ : UINT32_MAX));
+        }
+        std::memcpy(buf_ + length_, chunk.buf_, chunk.length_);
+        setLength(length_ + chunk.length_);
+    }
+    if (capacity_ > startCapacity && capacity_ > length_ + 1) {
+        char* exact = new char[length_ + 1];
+        std::memcpy(exact, buf_, length_ + 1);
+        delete[] buf_;
+        buf_ = exact;
+        capacity_ = length_ + 1;
     }
     return in;
 }

@@ -76,7 +76,7 @@ class TextInput {
     // Fills the buffer with translated bytes; false at the end of the text.
     bool refill();
 
-    static constexpr size_t kBufSize = 64 * 1024;
+    static constexpr size_t kBufSize = 256 * 1024;
     char* buf_;
     size_t pos_ = 0;
     size_t len_ = 0;

@@ -143,6 +143,27 @@ TEST(DynStringReadLine, LongLinesAreAssembledFromChunks) {
     EXPECT_EQ(text(line), "next");
 }
 
+TEST(DynStringReadLine, LongLinesLeaveTheExactCapacityTheyNeed) {
+    // Each long line is read in chunks of the capacity it starts with; afterwards the
+    // buffer holds exactly the longest line so far plus its terminator.
+    struct Step {
+        size_t length;
+        uint32_t capacityAfter;
+    } steps[] = {{500, 501}, {300, 501}, {1000, 1001}, {1001, 1002}, {1000 * 1000, 1000001}};
+    std::string data;
+    for (const Step& step : steps) {
+        data += std::string(step.length, static_cast<char>('a' + step.length % 26)) + "\n";
+    }
+    Reader r(data);
+    DynString line(81);
+    for (const Step& step : steps) {
+        line.readLine(r.in);
+        ASSERT_EQ(line.length(), step.length);
+        EXPECT_EQ(line.c_str()[step.length - 1], static_cast<char>('a' + step.length % 26));
+        EXPECT_EQ(line.capacity(), step.capacityAfter) << step.length;
+    }
+}
+
 TEST(DynStringReadLine, ALastLineFillingWholeChunksIsNotLost) {
     Reader r(std::string(160, 'y')); // exactly two chunks of 80, no final line feed
     DynString line(81);
