@@ -65,7 +65,13 @@ int main(int argc, char** argv) {
             std::snprintf(ended, sizeof ended, "%04X", static_cast<unsigned>(code));
             status(std::string("field [") + text + "] ended " + ended);
             if (EventIsMouse(code)) {
-                continue; // the press is still queued; the loop below takes it
+                // The press that ended the edit is still queued: take it and let the control
+                // under it handle it, so the field is not re-entered with the same press.
+                code = EventWait(&ev);
+                if (EventIsPress(code)) {
+                    HotDispatch(&ev);
+                }
+                continue;
             }
         } else {
             code = EventWait(&ev);
