@@ -3,6 +3,7 @@
 #include "postscript/glyph_font.h"
 #include "support/tray_marker.h"
 
+#include <cstring>
 #include <ctime>
 
 PaperSpec paperFor(char paperSize, char paperTray) {
@@ -69,10 +70,41 @@ void PrintJob::writeHeaderComments() {
     o.puts("\n%%EndComments\n");
 }
 
+namespace {
+
+// True when every byte of the font name can stand in a PostScript literal name (/Name):
+// printable ASCII other than the delimiters and the comment sign.
+bool isPlainName(const DynString& name) {
+    for (uint32_t i = 0; i < name.length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c <= ' ' || c > '~' || std::strchr("()<>[]{}/%", c) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void PrintJob::writeSetup() {
     OutStream& o = out();
-    o.puts("%%BeginSetup\n/");
-    o.write(options_->fontName.c_str(), options_->fontName.length());
+    const DynString& font = options_->fontName;
+    o.puts("%%BeginSetup\n");
+    if (isPlainName(font)) {
+        o.put('/');
+        o.write(font.c_str(), font.length());
+    } else {
+        // A name typed with blanks or delimiters ("Times Roman") would break the document
+        // as /Name: it is written as a string and made a name by the interpreter.
+        o.put('(');
+        for (uint32_t i = 0; i < font.length(); ++i) {
+            if (font[i] == '(' || font[i] == ')' || font[i] == '\\') {
+                o.put('\\');
+            }
+            o.put(font[i]);
+        }
+        o.puts(")cvn");
+    }
     o.puts(" findfont fontSize scalefont setfont\n");
     if (trayOptionsShown()) {
         o.puts("%%BeginPaperSize: ");

@@ -241,6 +241,10 @@ TEST(HostileInput, ValuesAtAndPastTheLimits) {
              return printOne(d, text, {"-s0", "-FCourier"});
          },
          {0, "", 1}},
+        // As typed on the options screen: not a PostScript name as it stands.
+        {"a font name with blanks and parentheses",
+         [&](const TempDir& d) { return printOne(d, text, {"-FTimes (Bold) Roman\\"}); },
+         {0, "", 1}},
         // No room for any line: every page holds one.
         {"-H99999",
          [&](const TempDir& d) {
