@@ -41,7 +41,7 @@ leak_check=$(mktemp -d)
 printf '#include <cstdlib>\nint main() { void* p = std::malloc(64); p = nullptr; return 0; }\n' \
   >"$leak_check/leak.cpp"
 g++ -fsanitize=address,undefined -o "$leak_check/leak" "$leak_check/leak.cpp"
-if (ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$leak_check/leak") 2>/dev/null; then
+if (ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 "$leak_check/leak"; exit $?) 2>/dev/null; then
   echo "test.sh: LeakSanitizer does not report leaks on this machine" >&2
   exit 1
 fi
