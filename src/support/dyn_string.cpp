@@ -99,6 +99,30 @@ bool DynString::equals(const char* text) const {
     return n == length_ && std::memcmp(c_str(), text, n) == 0;
 }
 
+namespace {
+
+// How much the growth rule of tab expansion enlarges the buffer over the n bytes at `text`
+// (starting with a tab), given the output column and the spare bytes at that point: two tab
+// widths whenever fewer than one tab width is spare at a tab.
+uint32_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare, uint32_t t) {
+    uint64_t growth = 0;
+    const char* end = text + n;
+    for (const char* tab = text; tab != nullptr;) {
+        if (spare < t) {
+            growth += 2 * t;
+            spare += 2 * t;
+        }
+        const uint32_t blanks = t - column % t;
+        spare -= blanks - 1;
+        const char* next = tab + 1;
+        tab = findByte(next, end, '\t');
+        column += blanks + static_cast<uint32_t>((tab != nullptr ? tab : end) - next);
+    }
+    return static_cast<uint32_t>(growth);
+}
+
+} // namespace
+
 void DynString::expandTabs(int tabSize) {
     if (buf_ == nullptr) {
         return;
@@ -111,15 +135,16 @@ void DynString::expandTabs(int tabSize) {
     const uint32_t first = static_cast<uint32_t>(firstTab - buf_);
     // In place, in one pass: the text from the first tab moves to the end of the buffer and
     // is expanded from there towards the front. The room between writer and reader is
-    // exactly `spare` (the bytes still free), so the writer never overtakes the reader. When
-    // fewer than one tab width is spare at a tab, the buffer grows by two tab widths, the
-    // unread text moving to the new end.
+    // at least `spare` (the bytes still free), so the writer never overtakes the reader. When
+    // fewer than one tab width is spare at a tab, the buffer grows, the unread text moving to
+    // the new end.
     uint32_t spare = capacity_ - length_ - 1;
     uint32_t unread = length_ - first;
     const char* from = buf_ + capacity_ - 1 - unread;
     std::memmove(const_cast<char*>(from), firstTab, unread);
     char* to = buf_ + first;
     uint32_t column = first;
+    bool grown = false;
     while (unread != 0) {
         if (*from != '\t') {
             const char* tab = findByte(from, from + unread, '\t');
@@ -131,18 +156,23 @@ void DynString::expandTabs(int tabSize) {
             unread -= run;
             continue;
         }
-        if (spare < t) {
+        if (spare < t && !grown) {
+            // The buffer grows once, to the size the growth rule reaches by the end of the
+            // text (found by a dry run over the rest), so a long line of tabs is not copied
+            // once per growth step.
+            const uint32_t growth = tabGrowth(from, unread, column, spare, t);
             const uint32_t written = static_cast<uint32_t>(to - buf_);
-            const uint32_t grown = capacity_ + 2 * t;
-            char* buf = new char[grown];
+            const uint32_t grownCapacity = capacity_ + growth;
+            char* buf = new char[grownCapacity];
             std::memcpy(buf, buf_, written);
-            std::memcpy(buf + grown - 1 - unread, from, unread);
+            std::memcpy(buf + grownCapacity - 1 - unread, from, unread);
             delete[] buf_;
             buf_ = buf;
-            capacity_ = grown;
+            capacity_ = grownCapacity;
             to = buf_ + written;
-            from = buf_ + grown - 1 - unread;
-            spare += 2 * t;
+            from = buf_ + grownCapacity - 1 - unread;
+            spare += growth;
+            grown = true;
         }
         const uint32_t blanks = t - column % t;
         std::memset(to, ' ', blanks);

@@ -83,6 +83,23 @@ TEST(DynStringTabs, ManyTabsInATightBufferMatchColumnArithmetic) {
     }
 }
 
+TEST(DynStringTabs, ALongLineOfTabsGrowsToTheSameSize) {
+    // Half a million tabs between letters in an exactly fitting buffer: the result and the
+    // capacity are those of growing tab by tab.
+    std::string in;
+    for (int i = 0; i < 500000; ++i) {
+        in += i % 3 == 0 ? "ab\t" : "\t";
+    }
+    DynString s(in.data(), static_cast<uint32_t>(in.size()));
+    s.expandTabs(8);
+    std::string want;
+    uint32_t wantCapacity = 0;
+    referenceExpand(in, static_cast<uint32_t>(in.size()) + 1, 8, want, wantCapacity);
+    ASSERT_EQ(s.length(), want.size());
+    EXPECT_TRUE(text(s) == want);
+    EXPECT_EQ(s.capacity(), wantCapacity);
+}
+
 TEST(DynStringTabs, TextWithoutTabsKeepsItsBuffer) {
     DynString s("no tabs here");
     const char* before = s.c_str();
