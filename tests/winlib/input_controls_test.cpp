@@ -219,6 +219,10 @@ struct TrackCase {
     bool posts;
 };
 
+void PrintTo(const TrackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ButtonTracking : public ControlTest, public ::testing::WithParamInterface<TrackCase> {};
 
 TEST_P(ButtonTracking, PostsOnlyForAReleaseOnTheButton) {

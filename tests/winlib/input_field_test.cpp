@@ -69,6 +69,11 @@ struct EditCase {
     uint16_t ended;    // code FldEdit returned
 };
 
+// Test listings show the case by its name rather than as raw bytes.
+void PrintTo(const EditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FieldEditing : public FieldTest, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(FieldEditing, KeysGiveValueCursorAndCode) {
@@ -282,6 +287,10 @@ struct ClassCase {
     const char* accepted;
     const char* rejected;
 };
+
+void PrintTo(const ClassCase& c, std::ostream* os) {
+    *os << "type " << int(c.type);
+}
 
 class FieldClasses : public FieldTest, public ::testing::WithParamInterface<ClassCase> {};
 

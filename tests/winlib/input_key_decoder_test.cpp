@@ -30,6 +30,10 @@ struct KeyCase {
     std::vector<uint16_t> keys;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyDecoderBytes : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyDecoderBytes, GiveDosKeyCodes) {
@@ -126,6 +130,10 @@ struct MouseCase {
     uint16_t button;
     int col, row;
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyDecoderMouse : public ::testing::TestWithParam<MouseCase> {};
 
