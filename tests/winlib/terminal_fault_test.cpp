@@ -4,18 +4,17 @@
 // `stty -g` gives the modes from before.
 
 #include "testsupport/run_program.h"
+#include "testsupport/tmux_pane.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
-#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -29,128 +28,79 @@ std::string quote(const std::string& s) {
     return q + "'";
 }
 
-// Runs a shell command; true when it exits 0. Its standard output goes to out.
-bool shell(const std::string& command, std::string* out = nullptr) {
-    FILE* p = popen(command.c_str(), "r");
-    if (p == nullptr) {
-        return false;
-    }
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
-        text.append(buf, n);
-    }
-    int status = pclose(p);
-    if (out != nullptr) {
-        *out = text;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-bool waitFor(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
-
-// One pane of a private tmux server running `command` between a user screen and the modes
-// recorded before and after. The shell's own report of a killed program ("Terminated") goes
-// to a file, so that the pane shows only what the program leaves behind.
+// A pane that shows a user screen, records the terminal modes, runs `command` once the test
+// says so, and records the modes again. The shell's own report of a killed program
+// ("Terminated") goes to a file, so that the pane shows only what the program leaves.
 class FaultPane {
   public:
     explicit FaultPane(const std::string& command) {
-        static int serial = 0;
-        socket_ = "quillet-fault-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
         // The program keeps the pid of the shell that starts it, so the test can signal it.
         dir_.write("run", "echo $$ > pid\nexec " + command + "\n");
         const std::string script =
             "cd " + quote(dir_.path()) +
+            "; export TERM=tmux-256color LANG=C.UTF-8 HOME=" + quote(dir_.path()) +
             "; exec 2>shell.err; printf 'user line one\\nuser line two\\n'; stty -g > before;" +
             " touch ready; while [ ! -e go ]; do sleep 0.02; done; sh ./run; echo $? > status;" +
             " stty -g > after; touch done; exec sleep 600";
-        started_ = tmux("new-session -d -s q -x 80 -y 25 -e TERM=tmux-256color -e LANG=C.UTF-8 -e "
-                        "HOME=" +
-                        quote(dir_.path()) + " " + quote("sh -c " + quote(script)));
+        pane_ = std::make_unique<testsupport::TmuxPane>("quillet-fault", "sh -c " + quote(script));
     }
-    ~FaultPane() { tmux("kill-server"); }
 
-    bool tmux(const std::string& args, std::string* out = nullptr) const {
-        return shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null", out);
-    }
-    std::string capture() const {
-        std::string out;
-        tmux("capture-pane -p -t q", &out);
-        return out;
-    }
+    const testsupport::TmuxPane& pane() const { return *pane_; }
     std::string cursor() const {
-        std::string out;
-        tmux("display-message -p -t q '#{cursor_x},#{cursor_y}'", &out);
-        return out;
+        return pane_->tmux("display-message -p '#{cursor_x},#{cursor_y}'");
     }
     std::string file(const std::string& name) const { return readFile(dir_.file(name)); }
     bool exists(const std::string& name) const {
         return access(dir_.file(name).c_str(), F_OK) == 0;
     }
     void go() const { dir_.write("go", "\n"); }
-    bool started() const { return started_; }
 
   private:
     testsupport::TempDir dir_;
-    std::string socket_;
-    bool started_ = false;
+    std::unique_ptr<testsupport::TmuxPane> pane_;
 };
 
 // Runs one fault: `fault` is called once the program's screen shows `shown`.
 void expectTerminalBack(const std::string& command, const std::string& shown, int signal,
                         const std::function<void(FaultPane&)>& fault) {
-    FaultPane pane(command);
-    ASSERT_TRUE(pane.started());
-    ASSERT_TRUE(waitFor([&] { return pane.exists("ready"); }));
-    ASSERT_TRUE(waitFor([&] { return pane.capture().find("user line two") != std::string::npos; }));
+    FaultPane p(command);
+    const testsupport::TmuxPane& pane = p.pane();
+    ASSERT_TRUE(pane.waitFor([&] { return p.exists("ready"); }));
+    ASSERT_TRUE(pane.waitForText("user line two"));
     const std::string before = pane.capture();
-    const std::string cursorBefore = pane.cursor();
-    pane.go();
-    ASSERT_TRUE(waitFor([&] { return pane.capture().find(shown) != std::string::npos; }))
-        << pane.capture();
-    fault(pane);
-    ASSERT_TRUE(waitFor([&] { return pane.exists("done"); })) << pane.capture();
-    EXPECT_EQ(pane.file("status"), std::to_string(128 + signal) + "\n");
-    waitFor([&] { return pane.capture() == before; });
+    const std::string cursorBefore = p.cursor();
+    p.go();
+    ASSERT_TRUE(pane.waitForText(shown)) << pane.capture();
+    fault(p);
+    ASSERT_TRUE(pane.waitFor([&] { return p.exists("done"); })) << pane.capture();
+    EXPECT_EQ(p.file("status"), std::to_string(128 + signal) + "\n");
+    pane.waitFor([&] { return pane.capture() == before; });
     EXPECT_EQ(pane.capture(), before);
-    EXPECT_EQ(pane.cursor(), cursorBefore);
-    EXPECT_EQ(pane.file("after"), pane.file("before"));
-}
-
-bool haveTmux() {
-    return shell("command -v tmux >/dev/null");
+    EXPECT_EQ(p.cursor(), cursorBefore);
+    EXPECT_NE(p.file("before"), "");
+    EXPECT_EQ(p.file("after"), p.file("before"));
 }
 
 TEST(TerminalFaults, OptionsScreenKilledGivesTheTerminalBack) {
-    if (!haveTmux()) {
+    if (!testsupport::haveTmux()) {
         GTEST_SKIP() << "tmux is not installed";
     }
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         expectTerminalBack(quote(QUILLET_EXE), "use Tab to switch fields", sig,
-                           [sig](FaultPane& pane) {
-                               const pid_t pid = std::stoi(pane.file("pid"));
+                           [sig](FaultPane& p) {
+                               const pid_t pid = std::stoi(p.file("pid"));
                                ASSERT_EQ(kill(pid, sig), 0);
                            });
     }
 }
 
 TEST(TerminalFaults, CrashWhileTheScreenIsOpenGivesTheTerminalBack) {
-    if (!haveTmux()) {
+    if (!testsupport::haveTmux()) {
         GTEST_SKIP() << "tmux is not installed";
     }
     expectTerminalBack(quote(WINLIB_PROGRAM_screen_demo) + " --segv", "Press a key", SIGSEGV,
-                       [](FaultPane& pane) { ASSERT_TRUE(pane.tmux("send-keys -t q x")); });
+                       [](FaultPane& p) { p.pane().keys("x"); });
 }
 
 } // namespace
