@@ -6,6 +6,7 @@
 #include "postscript/print_job.h"
 #include "postscript/ps_number.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -14,6 +15,19 @@ namespace {
 
 float raisedMargin(float margin) {
     return margin < 0.25f ? 0.25f : margin;
+}
+
+// Rounds a length formed in double to the float it is stored as. A result beyond the float
+// range (margins or heights of 1e38 inches) is held at the largest float rather than turned
+// into infinity, which has no PostScript number form.
+float stored(double value) {
+    if (value > FLT_MAX) {
+        return FLT_MAX;
+    }
+    if (value < -FLT_MAX) {
+        return -FLT_MAX;
+    }
+    return static_cast<float>(value);
 }
 
 int16_t toSetting(int32_t value) {
@@ -48,12 +62,12 @@ void PrintJob::computeGeometry() {
     lastPage_ = o.lastPage;
     if (o.twoUp) {
         // Each half of a sheet is drawn at half scale on twice the paper width.
-        o.leftMargin = static_cast<float>(2.0 * o.leftMargin);
-        o.rightMargin = static_cast<float>(2.0 * o.rightMargin);
-        o.topMargin = static_cast<float>(2.0 * o.topMargin);
-        o.bottomMargin = static_cast<float>(2.0 * o.bottomMargin);
+        o.leftMargin = stored(2.0 * o.leftMargin);
+        o.rightMargin = stored(2.0 * o.rightMargin);
+        o.topMargin = stored(2.0 * o.topMargin);
+        o.bottomMargin = stored(2.0 * o.bottomMargin);
         width *= 2;
-        sheetHeight_ = static_cast<float>(height);
+        sheetHeight_ = stored(height);
         // Whole sheets: start on an odd page, end on an even one.
         if (firstPage_ % 2 == 0) {
             --firstPage_;
@@ -64,20 +78,20 @@ void PrintJob::computeGeometry() {
         o.firstPage = toSetting(firstPage_);
         o.lastPage = toSetting(lastPage_);
     }
-    xMin_ = static_cast<float>(double(o.leftMargin) * 72);
-    xMax_ = static_cast<float>(width - double(o.rightMargin) * 72);
-    yMin_ = static_cast<float>(double(o.bottomMargin) * 72);
-    yMax_ = static_cast<float>(height - double(o.topMargin) * 72);
+    xMin_ = stored(double(o.leftMargin) * 72);
+    xMax_ = stored(width - double(o.rightMargin) * 72);
+    yMin_ = stored(double(o.bottomMargin) * 72);
+    yMax_ = stored(height - double(o.topMargin) * 72);
     if (rotate_) {
         std::swap(xMin_, yMin_);
         std::swap(xMax_, yMax_);
     }
     if (o.lineHeight == 0.0f) {
-        o.lineHeight = static_cast<float>(double(o.fontSize) + 1);
+        o.lineHeight = stored(double(o.fontSize) + 1);
     }
-    auto avail = static_cast<float>(double(yMax_) - double(yMin_));
+    auto avail = stored(double(yMax_) - double(yMin_));
     if (o.headers) {
-        avail = static_cast<float>(double(avail) - 2.0 * double(o.lineHeight));
+        avail = stored(double(avail) - 2.0 * double(o.lineHeight));
     }
     // Truncated toward zero; a quotient beyond the 32-bit range (a tiny line height) is
     // limited to it, and one that is not a number (no height at all) counts as no room.
@@ -91,7 +105,7 @@ void PrintJob::computeGeometry() {
     } else {
         linesPerPage_ = static_cast<int32_t>(lines);
     }
-    dropFactor_ = static_cast<float>(double(o.lineHeight) * 0.28125 + 0.40625);
+    dropFactor_ = stored(double(o.lineHeight) * 0.28125 + 0.40625);
 }
 
 void PrintJob::writeProlog() {
@@ -151,7 +165,7 @@ void PrintJob::writeProlog() {
     }
     if (rotate_) {
         s.puts("/rotatePage{0 0 moveto ");
-        putNumber(s, static_cast<float>(double(yMin_) + double(yMax_)));
+        putNumber(s, stored(double(yMin_) + double(yMax_)));
         s.puts(" 0 translate 90 rotate}bind def\n");
     }
     if (o.twoUp) {

@@ -299,4 +299,16 @@ TEST(Geometry, TwoUpRangeEndingAt32767CoversTheWholeLastSheet) {
     EXPECT_EQ(options.lastPage, 32767); // the 16-bit setting keeps the largest value it can
 }
 
+TEST(Geometry, LengthsBeyondTheFloatRangeStayFiniteNumbers) {
+    for (auto set : std::vector<std::function<void(PrintOptions&)>>{
+             [](PrintOptions& o) { o.topMargin = o.bottomMargin = 3e38f; },
+             [](PrintOptions& o) { o.twoUp = 1, o.leftMargin = 3e38f; },
+             [](PrintOptions& o) { o.lineHeight = 3e38f, o.headers = 1; }}) {
+        PrintOptions options = plainOptions();
+        set(options);
+        std::string prolog = prologOf(documentFor(std::move(options)));
+        EXPECT_EQ(prolog.find("inf"), std::string::npos) << prolog;
+    }
+}
+
 } // namespace
