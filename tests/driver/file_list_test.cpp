@@ -1,4 +1,5 @@
 #include "driver/file_list.h"
+#include "testsupport/lists.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,7 @@
 namespace {
 
 using testsupport::TempDir;
-
-std::vector<std::string> texts(OwningPtrArray<DynString>& list) {
-    std::vector<std::string> out;
-    for (PtrArrayIter<DynString> it(list); it.valid(); it.advance()) {
-        out.emplace_back(it.current()->c_str());
-    }
-    return out;
-}
+using testsupport::texts;
 
 TEST(DosMatch, FollowsTheDosRulesWithoutRegardToCase) {
     struct Case {

@@ -1,5 +1,6 @@
 // Inputs found by fuzzing the configuration-file reader, kept as fixtures.
 #include "options/arg_file.h"
+#include "testsupport/lists.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@ namespace {
 TEST(ArgFileRegression, FormFeedAtTheStartOfALineBelongsToThatLine) {
     OwningPtrArray<DynString> tokens(1, 8);
     ASSERT_TRUE(readArgFile(QUILLET_TEST_DATA "/options/formfeed_line_start.cfg", "", tokens));
-    std::vector<std::string> words;
-    for (PtrArrayIter<DynString> it(tokens); it.valid(); it.advance()) {
-        words.emplace_back(it.current()->c_str());
-    }
+    const std::vector<std::string> words = testsupport::texts(tokens);
     // The form feed inside the comment line continues the comment; the one that starts the
     // last line is a separator, so ";y" is a word, not a comment.
     EXPECT_EQ(words, (std::vector<std::string>{"-h", ";y"}));

@@ -1,6 +1,7 @@
 #include "options/arg_file.h"
 #include "options/build_options.h"
 #include "options/command_line.h"
+#include "testsupport/lists.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,7 @@
 namespace {
 
 using testsupport::TempDir;
-
-std::vector<std::string> texts(OwningPtrArray<DynString>& list) {
-    std::vector<std::string> out;
-    for (PtrArrayIter<DynString> it(list); it.valid(); it.advance()) {
-        out.emplace_back(it.current()->c_str());
-    }
-    return out;
-}
+using testsupport::texts;
 
 TEST(ReadArgFile, SplitsLinesIntoWordsAndSkipsComments) {
     OwningPtrArray<DynString> tokens(1, 8);
