@@ -34,20 +34,32 @@ int decimalDigits(int32_t n) {
     return digits;
 }
 
-// Writes n as at least four digits with leading zeros, then a blank ("0001 ", "12345 ").
-uint32_t formatLineNumber(int32_t n, char* buf) {
-    char digits[16];
-    int len = 0;
-    for (uint32_t v = static_cast<uint32_t>(n); v != 0 || len < 4; v /= 10) {
-        digits[len++] = static_cast<char>('0' + v % 10);
+// The text of the last printed line number: at least four digits with leading zeros, then a
+// blank ("0001 ", "12345 "). Counted up in place, so no number is formatted per line.
+class LineNumberText {
+  public:
+    // Moves to the next number; returns its text and sets n to its length with the blank.
+    const char* next(uint32_t& n) {
+        uint32_t i = len_;
+        while (i > 0 && digits_[i - 1] == '9') {
+            digits_[--i] = '0';
+        }
+        if (i > 0) {
+            ++digits_[i - 1];
+        } else {
+            std::memmove(digits_ + 1, digits_, len_);
+            digits_[0] = '1';
+            ++len_;
+        }
+        digits_[len_] = ' ';
+        n = len_ + 1;
+        return digits_;
     }
-    uint32_t k = 0;
-    while (len > 0) {
-        buf[k++] = digits[--len];
-    }
-    buf[k++] = ' ';
-    return k;
-}
+
+  private:
+    char digits_[24] = "0000";
+    uint32_t len_ = 4;
+};
 
 // The file's modification date ("3/7/95", year modulo 100) and time ("9:05"), local time.
 struct InputFile {
@@ -109,7 +121,7 @@ class Paginator {
     bool skipping_ = false;
     bool pageOpen_ = false;  // startPage written, endPage not yet
     int32_t lineInPage_ = 0; // slots used on the current page
-    int32_t lineNo_ = 0;     // last printed line number
+    LineNumberText lineNo_;  // last printed line number
     int32_t barCount_ = 1;   // gray bar phase
     int digitsShown_ = 1;    // digits of the page number on the console
     DynString line_{81};
@@ -187,9 +199,20 @@ void Paginator::printLine() {
     const DynString* text = &line_;
     if (o_.lineNumbers) {
         // Skipped lines are not numbered; their pieces are cut as if they were.
-        char number[16];
-        uint32_t n = skipping_ ? kNumberWidth : formatLineNumber(++lineNo_, number);
-        numbered_.assign(skipping_ ? kBlankPrefix : number, n);
+        uint32_t n = kNumberWidth;
+        const char* number = skipping_ ? kBlankPrefix : lineNo_.next(n);
+        if (!o_.wordWrap) {
+            // One piece: the number and the line go out side by side, without joining them.
+            if (!skipping_) {
+                if (shaded) {
+                    out_.puts(" grayBar\n");
+                }
+                writePiece(number, n, line_.c_str(), line_.length());
+            }
+            takeSlot();
+            return;
+        }
+        numbered_.assign(number, n);
         numbered_.append(line_.c_str(), line_.length());
         text = &numbered_;
     } else if (line_.empty()) {
