@@ -3,81 +3,24 @@
 // screen, cursor and terminal modes come back.
 
 #include "testsupport/run_program.h"
+#include "testsupport/tmux_pane.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// Runs a shell command; its standard output, and whether it exited 0.
-bool shell(const std::string& command, std::string* out = nullptr) {
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return false;
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        text.append(buf, n);
-    int status = pclose(p);
-    if (out)
-        *out = text;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using testsupport::shellQuoted;
 
 bool fileExists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
-
-// Polls until `done` holds, for at most ten seconds.
-bool waitFor(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-}
-
-// A tmux server of its own (private socket), so nothing else is touched.
-class Tmux {
-  public:
-    Tmux() {
-        static int serial = 0;
-        socket_ = "quillet-winlib-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-    }
-    ~Tmux() { run("kill-server"); }
-    bool run(const std::string& args, std::string* out = nullptr) const {
-        return shell("tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null", out);
-    }
-    std::string capture(bool escapes = false) const {
-        std::string out;
-        run(std::string("capture-pane -p") + (escapes ? " -e" : "") + " -t q", &out);
-        return out;
-    }
-
-  private:
-    std::string socket_;
-};
 
 // The foreground colour (0..15, -1 default) and background of each character of one line
 // of `capture-pane -e` output, with the plain text.
@@ -158,30 +101,29 @@ std::vector<std::string> lines(const std::string& text) {
 } // namespace
 
 TEST(ScreenTerminal, DemoDrawsFramedWindowAndGivesTheTerminalBack) {
-    if (!shell("command -v tmux >/dev/null"))
+    if (!testsupport::haveTmux())
         GTEST_SKIP() << "tmux is not installed";
     testsupport::TempDir dir;
     const std::string ready = dir.file("ready"), go = dir.file("go"), done = dir.file("done");
     // The pane's program: a screen of the user's text, the terminal modes before, then the
     // demo once the test says so, then the modes after.
     std::string script =
-        "printf 'user line one\\nuser line two\\n'; stty -g > " + quote(dir.file("before")) +
-        "; touch " + quote(ready) + "; while [ ! -e " + quote(go) + " ]; do sleep 0.02; done; " +
-        quote(WINLIB_PROGRAM_screen_demo) + "; echo $? > " + quote(dir.file("status")) +
-        "; stty -g > " + quote(dir.file("after")) + "; touch " + quote(done) + "; exec sleep 600";
-    Tmux tmux;
-    ASSERT_TRUE(tmux.run("new-session -d -s q -x 80 -y 25 -e TERM=tmux-256color -e LANG=C.UTF-8 " +
-                         quote("sh -c " + quote(script))));
-    ASSERT_TRUE(waitFor([&] { return fileExists(ready); }));
+        "printf 'user line one\\nuser line two\\n'; stty -g > " + shellQuoted(dir.file("before")) +
+        "; touch " + shellQuoted(ready) + "; while [ ! -e " + shellQuoted(go) +
+        " ]; do sleep 0.02; done; " + shellQuoted(WINLIB_PROGRAM_screen_demo) + "; echo $? > " +
+        shellQuoted(dir.file("status")) + "; stty -g > " + shellQuoted(dir.file("after")) +
+        "; touch " + shellQuoted(done) + "; exec sleep 600";
+    const testsupport::TmuxPane tmux(
+        "quillet-winlib", "env TERM=tmux-256color LANG=C.UTF-8 sh -c " + shellQuoted(script));
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(tmux.waitFor([&] { return fileExists(ready); }, 10));
     // capture-pane shows the shell's output once tmux has processed it.
-    ASSERT_TRUE(waitFor([&] { return tmux.capture().find("user line two") != std::string::npos; }));
+    ASSERT_TRUE(tmux.waitForText("user line two", 10));
     const std::string before = tmux.capture();
-    std::string cursorBefore;
-    tmux.run("display-message -p -t q '#{cursor_x},#{cursor_y}'", &cursorBefore);
+    const std::string cursorBefore = tmux.cursor();
 
     std::ofstream(go).put('\n');
-    ASSERT_TRUE(waitFor([&] { return tmux.capture().find("Press a key") != std::string::npos; }))
-        << tmux.capture();
+    ASSERT_TRUE(tmux.waitForText("Press a key", 10)) << tmux.capture();
 
     std::vector<std::string> screen = lines(tmux.capture());
     ASSERT_GE(screen.size(), 12u);
@@ -193,21 +135,19 @@ TEST(ScreenTerminal, DemoDrawsFramedWindowAndGivesTheTerminalBack) {
     EXPECT_EQ(screen[0], ""); // the rest of the screen is the library's clear cell
 
     // "Red on blue" is bright red (9) on blue (4).
-    ColouredLine row = parseSgr(lines(tmux.capture(true)).at(6));
+    ColouredLine row = parseSgr(lines(tmux.captureColours()).at(6));
     size_t at = row.text.find("Red on blue");
     ASSERT_NE(at, std::string::npos) << row.text;
     EXPECT_EQ(row.fg[at], 9);
     EXPECT_EQ(row.bg[at], 4);
 
-    ASSERT_TRUE(tmux.run("send-keys -t q x"));
-    ASSERT_TRUE(waitFor([&] { return fileExists(done); }));
+    ASSERT_TRUE(tmux.keys("x"));
+    ASSERT_TRUE(tmux.waitFor([&] { return fileExists(done); }, 10));
     EXPECT_EQ(testsupport::readFile(dir.file("status")), "0\n");
     // tmux may still be taking in the last output of the demo.
-    waitFor([&] { return tmux.capture() == before; });
+    tmux.waitFor([&] { return tmux.capture() == before; }, 10);
     EXPECT_EQ(tmux.capture(), before);
-    std::string cursorAfter;
-    tmux.run("display-message -p -t q '#{cursor_x},#{cursor_y}'", &cursorAfter);
-    EXPECT_EQ(cursorAfter, cursorBefore);
+    EXPECT_EQ(tmux.cursor(), cursorBefore);
     EXPECT_EQ(testsupport::readFile(dir.file("after")), testsupport::readFile(dir.file("before")));
 }
 

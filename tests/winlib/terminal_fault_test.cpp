@@ -20,13 +20,7 @@ namespace {
 
 using testsupport::readFile;
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
+using testsupport::shellQuoted;
 
 // A pane that shows a user screen, records the terminal modes, runs `command` once the test
 // says so, and records the modes again. The shell's own report of a killed program
@@ -37,18 +31,17 @@ class FaultPane {
         // The program keeps the pid of the shell that starts it, so the test can signal it.
         dir_.write("run", "echo $$ > pid\nexec " + command + "\n");
         const std::string script =
-            "cd " + quote(dir_.path()) +
-            "; export TERM=tmux-256color LANG=C.UTF-8 HOME=" + quote(dir_.path()) +
+            "cd " + shellQuoted(dir_.path()) +
+            "; export TERM=tmux-256color LANG=C.UTF-8 HOME=" + shellQuoted(dir_.path()) +
             "; exec 2>shell.err; printf 'user line one\\nuser line two\\n'; stty -g > before;" +
             " touch ready; while [ ! -e go ]; do sleep 0.02; done; sh ./run; echo $? > status;" +
             " stty -g > after; touch done; exec sleep 600";
-        pane_ = std::make_unique<testsupport::TmuxPane>("quillet-fault", "sh -c " + quote(script));
+        pane_ = std::make_unique<testsupport::TmuxPane>("quillet-fault",
+                                                        "sh -c " + shellQuoted(script));
     }
 
     const testsupport::TmuxPane& pane() const { return *pane_; }
-    std::string cursor() const {
-        return pane_->tmux("display-message -p '#{cursor_x},#{cursor_y}'");
-    }
+    std::string cursor() const { return pane_->cursor(); }
     std::string file(const std::string& name) const { return readFile(dir_.file(name)); }
     bool exists(const std::string& name) const {
         return access(dir_.file(name).c_str(), F_OK) == 0;
@@ -87,7 +80,7 @@ TEST(TerminalFaults, OptionsScreenKilledGivesTheTerminalBack) {
     }
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
-        expectTerminalBack(quote(QUILLET_EXE), "use Tab to switch fields", sig,
+        expectTerminalBack(shellQuoted(QUILLET_EXE), "use Tab to switch fields", sig,
                            [sig](FaultPane& p) {
                                const pid_t pid = std::stoi(p.file("pid"));
                                ASSERT_EQ(kill(pid, sig), 0);
@@ -99,7 +92,7 @@ TEST(TerminalFaults, CrashWhileTheScreenIsOpenGivesTheTerminalBack) {
     if (!testsupport::haveTmux()) {
         GTEST_SKIP() << "tmux is not installed";
     }
-    expectTerminalBack(quote(WINLIB_PROGRAM_screen_demo) + " --segv", "Press a key", SIGSEGV,
+    expectTerminalBack(shellQuoted(WINLIB_PROGRAM_screen_demo) + " --segv", "Press a key", SIGSEGV,
                        [](FaultPane& p) { p.pane().keys("x"); });
 }
 
