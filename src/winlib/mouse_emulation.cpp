@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+void EmulatedMouse::Tally::note(int16_t atX, int16_t atY) {
+    if (count < 0xFFFF)
+        ++count;
+    x = atX;
+    y = atY;
+}
+
+void EmulatedMouse::Tally::take(uint16_t& outCount, int16_t& outX, int16_t& outY) {
+    outCount = count;
+    outX = x;
+    outY = y;
+    count = 0;
+}
+
 void EmulatedMouse::setCellSize(int16_t width, int16_t height) {
     cellW_ = std::max<int16_t>(width, 1);
     cellH_ = std::max<int16_t>(height, 1);
@@ -39,11 +53,7 @@ void EmulatedMouse::press(uint16_t buttonBit, int col, int row) {
     if (i < 0)
         return;
     status_ = static_cast<uint16_t>(status_ | buttonBit);
-    ButtonLog& b = log_[i];
-    if (b.presses < 0xFFFF)
-        ++b.presses;
-    b.pressX = x_;
-    b.pressY = y_;
+    log_[i].presses.note(x_, y_);
 }
 
 void EmulatedMouse::release(uint16_t buttonBit, int col, int row) {
@@ -52,11 +62,7 @@ void EmulatedMouse::release(uint16_t buttonBit, int col, int row) {
     if (i < 0)
         return;
     status_ = static_cast<uint16_t>(status_ & ~buttonBit);
-    ButtonLog& b = log_[i];
-    if (b.releases < 0xFFFF)
-        ++b.releases;
-    b.releaseX = x_;
-    b.releaseY = y_;
+    log_[i].releases.note(x_, y_);
 }
 
 void EmulatedMouse::moveTo(int col, int row) {
@@ -92,19 +98,11 @@ void EmulatedMouse::setPos(int16_t x, int16_t y) {
 }
 
 uint16_t EmulatedMouse::pressInfo(uint16_t button, uint16_t& count, int16_t& x, int16_t& y) {
-    ButtonLog& b = log_[button < 3 ? button : 2];
-    count = b.presses;
-    x = b.pressX;
-    y = b.pressY;
-    b.presses = 0;
+    log_[button < 3 ? button : 2].presses.take(count, x, y);
     return status_;
 }
 
 uint16_t EmulatedMouse::releaseInfo(uint16_t button, uint16_t& count, int16_t& x, int16_t& y) {
-    ButtonLog& b = log_[button < 3 ? button : 2];
-    count = b.releases;
-    x = b.releaseX;
-    y = b.releaseY;
-    b.releases = 0;
+    log_[button < 3 ? button : 2].releases.take(count, x, y);
     return status_;
 }

@@ -31,11 +31,18 @@ class EmulatedMouse {
     int showCount() const { return showCount_; }
 
   private:
+    // The presses (or releases) of one button since the driver last reported them: how many
+    // (held at 0xFFFF) and where the last one was.
+    struct Tally {
+        uint16_t count = 0;
+        int16_t x = 0, y = 0;
+        // Counts one at (x, y).
+        void note(int16_t atX, int16_t atY);
+        // Hands out the count and the last position, and starts counting again.
+        void take(uint16_t& outCount, int16_t& outX, int16_t& outY);
+    };
     struct ButtonLog {
-        uint16_t presses = 0;
-        uint16_t releases = 0;
-        int16_t pressX = 0, pressY = 0;
-        int16_t releaseX = 0, releaseY = 0;
+        Tally presses, releases;
     };
     static int indexOf(uint16_t buttonBit);
     void place(int col, int row);
