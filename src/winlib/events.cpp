@@ -137,20 +137,19 @@ int MousePoll() {
     }
     static const uint16_t bits[3] = {1, 2, 4};
     int buttons = buttonCount > 2 ? 3 : (buttonCount > 1 ? 2 : 1);
-    for (int i = 0; i < buttons; ++i) {
-        uint16_t count = 0;
-        int16_t x = 0, y = 0;
-        MousePressInfo(bits[i], &count, &x, &y);
-        if (count != 0) {
-            queueMouseEvent(static_cast<uint16_t>(EV_PRESS | bits[i]), count, x, y);
-        }
-    }
-    for (int i = 0; i < buttons; ++i) {
-        uint16_t count = 0;
-        int16_t x = 0, y = 0;
-        MouseReleaseInfo(bits[i], &count, &x, &y);
-        if (count != 0) {
-            queueMouseEvent(static_cast<uint16_t>(EV_RELEASE | bits[i]), count, x, y);
+    // The presses of every button are queued first, then the releases.
+    static const struct {
+        uint16_t kind;
+        uint16_t (*info)(uint16_t button, uint16_t* count, int16_t* x, int16_t* y);
+    } reports[2] = {{EV_PRESS, MousePressInfo}, {EV_RELEASE, MouseReleaseInfo}};
+    for (const auto& report : reports) {
+        for (int i = 0; i < buttons; ++i) {
+            uint16_t count = 0;
+            int16_t x = 0, y = 0;
+            report.info(bits[i], &count, &x, &y);
+            if (count != 0) {
+                queueMouseEvent(static_cast<uint16_t>(report.kind | bits[i]), count, x, y);
+            }
         }
     }
     int16_t x = 0, y = 0;
