@@ -1,9 +1,11 @@
 #pragma once
-// Finding the next occurrence of one or two byte values in a short text, inline. The printing
-// path looks for line feeds, form feeds and tabs in every line; for texts of a line's length
-// a library call costs more than the search itself. Reads stay inside [p, end).
+// Finding the next occurrence of one or two byte values in a short text, and moving a short
+// text, inline. The printing path looks for line feeds, form feeds and tabs and moves the
+// text of every line; for texts of a line's length a library call costs more than the work
+// itself. Reads and writes stay inside the ranges given.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -47,4 +49,43 @@ inline const char* findEither(const char* p, const char* end, char a, char b) {
 // The first byte in [p, end) equal to c, or null when there is none.
 inline const char* findByte(const char* p, const char* end, char c) {
     return findEither(p, end, c, c);
+}
+
+// Copies n bytes from `from` to `to`; the ranges may overlap (like memmove). Texts of up to
+// 64 bytes are loaded whole before anything is stored; longer ones go to memmove.
+inline void moveBytes(char* to, const char* from, size_t n) {
+    if (n > 64) {
+        std::memmove(to, from, n);
+        return;
+    }
+    // Each size class loads a head and a tail piece that together cover the text (they may
+    // overlap each other), then stores both.
+    auto move2 = [&](auto piece) {
+        using Piece = decltype(piece);
+        Piece head;
+        Piece tail;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+    };
+    struct Block16 {
+        unsigned char b[16];
+    };
+    struct Block32 {
+        unsigned char b[32];
+    };
+    if (n >= 32) {
+        move2(Block32{});
+    } else if (n >= 16) {
+        move2(Block16{});
+    } else if (n >= 8) {
+        move2(uint64_t{});
+    } else if (n >= 4) {
+        move2(uint32_t{});
+    } else if (n >= 2) {
+        move2(uint16_t{});
+    } else if (n == 1) {
+        *to = *from;
+    }
 }

@@ -141,7 +141,7 @@ void DynString::expandTabs(int tabSize) {
     uint32_t spare = capacity_ - length_ - 1;
     uint32_t unread = length_ - first;
     const char* from = buf_ + capacity_ - 1 - unread;
-    std::memmove(const_cast<char*>(from), firstTab, unread);
+    moveBytes(const_cast<char*>(from), firstTab, unread);
     char* to = buf_ + first;
     uint32_t column = first;
     bool grown = false;
@@ -149,7 +149,7 @@ void DynString::expandTabs(int tabSize) {
         if (*from != '\t') {
             const char* tab = findByte(from, from + unread, '\t');
             const uint32_t run = tab != nullptr ? static_cast<uint32_t>(tab - from) : unread;
-            std::memmove(to, from, run);
+            moveBytes(to, from, run);
             to += run;
             from += run;
             column += run;
@@ -175,7 +175,12 @@ void DynString::expandTabs(int tabSize) {
             grown = true;
         }
         const uint32_t blanks = t - column % t;
-        std::memset(to, ' ', blanks);
+        if (blanks <= 16 && from - to >= 16) {
+            // Room for a whole block of blanks; the surplus lies in the gap before the reader.
+            std::memcpy(to, "                ", 16);
+        } else {
+            std::memset(to, ' ', blanks);
+        }
         to += blanks;
         column += blanks;
         spare -= blanks - 1;

@@ -58,7 +58,7 @@ class TextInput {
             return false;
         }
         n = static_cast<uint32_t>(stop - from);
-        std::memcpy(dst, from, n);
+        moveBytes(dst, from, n);
         pos_ += n + (*stop == '\n' ? 1 : 0);
         return true;
     }
