@@ -30,3 +30,24 @@ TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPositionAndLength) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ByteScan, MovesOverlappingTextsOfEverySizeInBothDirections) {
+    for (size_t n = 0; n <= 80; ++n) {
+        for (int shift : {-17, -8, -3, -1, 1, 2, 7, 16, 40}) {
+            std::string buffer(200, '.');
+            for (size_t i = 0; i < buffer.size(); ++i) {
+                buffer[i] = static_cast<char>('A' + i % 50);
+            }
+            std::string want = buffer;
+            const size_t from = 60;
+            const size_t to = static_cast<size_t>(static_cast<long>(from) + shift);
+            want.replace(to, n, buffer.substr(from, n));
+            moveBytes(buffer.data() + to, buffer.data() + from, n);
+            ASSERT_EQ(buffer, want) << n << " " << shift;
+        }
+    }
+}
+
+} // namespace
