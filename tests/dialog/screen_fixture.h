@@ -11,6 +11,7 @@
 #include "options/build_options.h"
 #include "options/command_line.h"
 #include "options/print_options.h"
+#include "testsupport/input_queues.h"
 #include "winlib/virtual_platform.h"
 #include "winlib/winlib.h"
 
@@ -76,7 +77,7 @@ class OptionsScreenTest : public ::testing::Test {
         savedUnget_ = hookUngetEvent;
         savedDispatch_ = hookDispatch;
         setPlatform(&vp);
-        drainQueues();
+        testsupport::drainInputQueues();
         vp.onScriptEnd([this] {
             if (next_ < pauses_.size()) {
                 pauses_[next_++]();
@@ -98,7 +99,7 @@ class OptionsScreenTest : public ::testing::Test {
         if (mouseEventsOn) {
             MouseStop();
         }
-        drainQueues();
+        testsupport::drainInputQueues();
         setPlatform(nullptr);
         std::copy(std::begin(savedSettings_), std::end(savedSettings_), LibSettings);
         screenCols = screenRows = 0;
@@ -106,15 +107,6 @@ class OptionsScreenTest : public ::testing::Test {
         hookUngetEvent = savedUnget_;
         hookDispatch = savedDispatch_;
         insertMode = false;
-    }
-
-    static void drainQueues() {
-        Event ev;
-        while (EventTake(&ev)) {
-        }
-        while (KbdPoll()) {
-            KbdGetKey();
-        }
     }
 
     // Applies command-line words to the table (built on first use).

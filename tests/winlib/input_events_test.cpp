@@ -140,7 +140,7 @@ TEST_F(MouseTest, MovementIsReportedPerCell) {
     vp.pushPress(1, 5, 5);
     vp.pushPress(2, 5, 5);
     MousePoll();
-    drainQueues();
+    testsupport::drainInputQueues();
     vp.mouse().setPos(47, 47); // same cell (5, 5), other pixels
     EXPECT_EQ(MousePoll(), 0);
     vp.pushMove(6, 5);

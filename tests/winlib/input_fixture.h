@@ -5,6 +5,7 @@
 
 #include "screen_fixture.h"
 
+#include "testsupport/input_queues.h"
 #include "winlib/winlib.h"
 
 #include <vector>
@@ -16,11 +17,11 @@ class InputTest : public ScreenTest {
         savedGet = hookGetEvent;
         savedUnget = hookUngetEvent;
         savedDispatch = hookDispatch;
-        drainQueues();
+        testsupport::drainInputQueues();
     }
 
     void TearDown() override {
-        drainQueues();
+        testsupport::drainInputQueues();
         if (mouseEventsOn) {
             MouseStop();
         }
@@ -31,22 +32,12 @@ class InputTest : public ScreenTest {
         ScreenTest::TearDown();
     }
 
-    // Empties the key and event queues (keys still in the script stay there).
-    static void drainQueues() {
-        Event ev;
-        while (EventTake(&ev)) {
-        }
-        while (KbdPoll()) {
-            KbdGetKey();
-        }
-    }
-
     // Turns the mouse on with the pointer at a cell, and forgets the events that made.
     void startMouse(int col = 0, int row = 0) {
         ASSERT_EQ(MouseStart(), 0);
         vp.pushMove(col, row);
         MousePoll();
-        drainQueues();
+        testsupport::drainInputQueues();
     }
 
     // A shown window with a single-line frame whose interior is at (left, top).
