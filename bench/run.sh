@@ -12,7 +12,7 @@
 #
 # Timing: hyperfine, medians of its runs (all commands in one hyperfine run, side by side).
 # CPU time (rusage) and peak memory (/usr/bin/time -v): bench/measure.py, medians of three
-# runs. Quillet prints with its
+# runs (one run at 500 MB). Quillet prints with its
 # default settings except the page range: -z32767 so that every page of the corpus is
 # printed (the default range 1 to 999 would stop after page 999, about 3.6 MB of the corpus).
 # A single file cannot have more than 32767 pages, so the 500 MB memory run gives every tool
@@ -94,9 +94,9 @@ done
 hyperfine --style none --warmup 2 --min-runs 7 --max-runs 25 \
   --export-json wall.json "${hf_args[@]}" >/dev/null
 
-# --- CPU time and peak memory (medians of three runs each) ---------------------------------
-measure() { # measure NAME COMMAND: appends "name <tab> cpu seconds <tab> peak kB"
-  python3 "$here/measure.py" "$1" "$2" 3 >>mem.txt
+# --- CPU time and peak memory (medians of three runs; one at 500 MB) -----------------------
+measure() { # measure NAME COMMAND [RUNS]: appends "name <tab> cpu seconds <tab> peak kB"
+  python3 "$here/measure.py" "$1" "$2" "${3:-3}" >>mem.txt
 }
 : >mem.txt
 parts=()
@@ -117,9 +117,9 @@ for t in "${tools[@]}"; do
   measure "$name|$size" "$(command_for "$t" "$big" "$out")"
   if [ "$with500" = 1 ]; then
     if [ "$name" = "tr a-z A-Z" ]; then
-      measure "$name|500" "$(command_for "$t" "$c500" "$out")"
+      measure "$name|500" "$(command_for "$t" "$c500" "$out")" 1
     else
-      measure "$name|500" "$(command_for "$t" "${parts[*]}" "$out")"
+      measure "$name|500" "$(command_for "$t" "${parts[*]}" "$out")" 1
     fi
   fi
   rm -f "$out"
