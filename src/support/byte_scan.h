@@ -11,6 +11,33 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__SSE2__)
+// Bit i set when byte i of the 16 at p equals a or b.
+inline unsigned blockHits(const char* p, __m128i va, __m128i vb) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
+}
+#endif
+
+// Bit i set when byte i of the 64 at p equals a or b; all 64 bytes must be readable. Looking
+// at a line's worth of bytes at once leaves one well-predicted branch for most lines instead
+// of a loop whose length changes from line to line.
+inline uint64_t hits64(const char* p, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    return uint64_t(blockHits(p, va, vb)) | uint64_t(blockHits(p + 16, va, vb)) << 16 |
+           uint64_t(blockHits(p + 32, va, vb)) << 32 | uint64_t(blockHits(p + 48, va, vb)) << 48;
+#else
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i) {
+        m |= uint64_t(p[i] == a || p[i] == b) << i;
+    }
+    return m;
+#endif
+}
+
 // The first byte in [p, end) equal to a or b, or null when there is none.
 inline const char* findEither(const char* p, const char* end, char a, char b) {
 #if defined(__SSE2__)
@@ -18,13 +45,8 @@ inline const char* findEither(const char* p, const char* end, char a, char b) {
     if (end - p >= kBlock) {
         const __m128i va = _mm_set1_epi8(a);
         const __m128i vb = _mm_set1_epi8(b);
-        auto hits = [&](const char* at) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            return static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
-        };
         for (; end - p >= kBlock; p += kBlock) {
-            if (unsigned m = hits(p)) {
+            if (unsigned m = blockHits(p, va, vb)) {
                 return p + __builtin_ctz(m);
             }
         }
@@ -34,7 +56,7 @@ inline const char* findEither(const char* p, const char* end, char a, char b) {
         // The last part block: the whole block ending at `end`; its bytes before p are
         // already known not to match.
         const char* last = end - kBlock;
-        unsigned m = hits(last);
+        unsigned m = blockHits(last, va, vb);
         return m != 0 ? last + __builtin_ctz(m) : nullptr;
     }
 #endif
@@ -44,6 +66,17 @@ inline const char* findEither(const char* p, const char* end, char a, char b) {
         }
     }
     return nullptr;
+}
+
+// findEither for a range that usually holds a match within its first 64 bytes (a line in
+// the read buffer): 64 bytes at a time while the range has them.
+inline const char* findEitherWide(const char* p, const char* end, char a, char b) {
+    for (; end - p >= 64; p += 64) {
+        if (uint64_t m = hits64(p, a, b)) {
+            return p + __builtin_ctzll(m);
+        }
+    }
+    return findEither(p, end, a, b);
 }
 
 // The first byte in [p, end) equal to c, or null when there is none.

@@ -53,7 +53,7 @@ class TextInput {
             return false;
         }
         const char* from = buf_ + pos_;
-        const char* stop = findEither(from, from + max + 1, '\n', '\f');
+        const char* stop = findEitherWide(from, from + max + 1, '\n', '\f');
         if (stop == nullptr) {
             return false;
         }

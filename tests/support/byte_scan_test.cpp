@@ -8,13 +8,14 @@
 namespace {
 
 TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPositionAndLength) {
-    // Lengths below, at and above the block size, the match before, inside and in the last
-    // part block; the text sits inside a larger buffer whose other bytes would match.
-    for (size_t len = 0; len <= 40; ++len) {
+    // Lengths below, at and above the block sizes (16 and 64), the match before, inside and in the
+    // last part block; the text sits inside a larger buffer whose other bytes would match.
+    for (size_t len = 0; len <= 140; ++len) {
         std::string buffer(len + 32, '\n');
         char* text = buffer.data() + 16;
         std::fill(text, text + len, 'x');
         EXPECT_EQ(findEither(text, text + len, '\n', '\f'), nullptr) << len;
+        EXPECT_EQ(findEitherWide(text, text + len, '\n', '\f'), nullptr) << len;
         for (size_t at = 0; at < len; ++at) {
             for (char hit : {'\n', '\f'}) {
                 text[at] = hit;
@@ -22,6 +23,8 @@ TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPositionAndLength) {
                     text[at + 1] = hit == '\n' ? '\f' : '\n'; // a later match is not taken
                 }
                 EXPECT_EQ(findEither(text, text + len, '\n', '\f'), text + at) << len << " " << at;
+                EXPECT_EQ(findEitherWide(text, text + len, '\n', '\f'), text + at)
+                    << len << " " << at;
                 EXPECT_EQ(findByte(text, text + len, hit), text + at) << len << " " << at;
                 std::fill(text, text + len, 'x');
             }
