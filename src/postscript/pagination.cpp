@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -306,10 +307,15 @@ void Paginator::startPage() {
         out_.puts("header");
     }
     out_.puts("/y yTop def\n");
-    for (int i = 0; i < digitsShown_; ++i) {
-        std::fputc('\b', console_);
+    // The backspaces over the previous number and the new one, in one write per page.
+    char shown[64];
+    size_t k = 0;
+    for (int i = 0; i < digitsShown_ && k < sizeof shown - 24; ++i) {
+        shown[k++] = '\b';
     }
-    std::fprintf(console_, "%ld", static_cast<long>(page));
+    const std::string digits = std::to_string(page);
+    std::memcpy(shown + k, digits.data(), digits.size());
+    std::fwrite(shown, 1, k + digits.size(), console_);
     std::fflush(console_);
     digitsShown_ = decimalDigits(page);
 }
