@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the test suite needs (Debian packages, as root), builds Quillet twice
+# Installs what the test suite needs (Debian packages, as root), checks the formatting,
+# builds Quillet twice
 # (warnings as errors; AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test,
 # then runs the fuzz targets (clang) for a bounded time.
 set -euo pipefail
@@ -8,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
           ghostscript poppler-utils tmux locales python3
           cups cups-client printer-driver-cups-pdf
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -24,6 +25,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "test.sh: missing packages (${missing[*]}) and not root" >&2
     exit 1
   fi
+fi
+
+# Every source file keeps the repository's .clang-format.
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
