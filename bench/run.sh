@@ -10,9 +10,9 @@
 # --skip-500    leave out the 500 MB memory run
 # --chart FILE  also write a PNG bar chart of the throughputs there (gnuplot)
 #
-# Timing: hyperfine, medians of its runs (all commands in one hyperfine run, side by side).
-# CPU time (rusage) and peak memory (/usr/bin/time -v): bench/measure.py, medians of three
-# runs (one run at 500 MB). Quillet prints with its
+# Timing: hyperfine, medians of 15 runs per tool taken in 5 rounds over all tools, side by
+# side. CPU time (rusage) and peak memory (/usr/bin/time -v): bench/measure.py, medians of
+# three rounds over all tools (one run at 500 MB). Quillet prints with its
 # default settings except the page range: -z32767 so that every page of the corpus is
 # printed (the default range 1 to 999 would stop after page 999, about 3.6 MB of the corpus).
 # A single file cannot have more than 32767 pages, so the 500 MB memory run gives every tool
@@ -56,7 +56,7 @@ quillet=$build/quillet
 
 mkdir -p "$work"
 cd "$work"
-rm -f ./*.ps ./*.out
+rm -f ./*.ps ./*.out ./wall-*.json
 echo "Work directory: $work ($(df -h --output=avail . | tail -1 | tr -d ' ') free)" >&2
 
 corpus() { # corpus MB -> file name, made once (seed 1)
@@ -85,18 +85,22 @@ command_for() { # command_for TOOL IN OUT
 }
 slug() { echo "$1" | tr -c 'a-zA-Z0-9\n' '_'; }
 
-# --- wall time: one hyperfine run with every tool ------------------------------------------
-echo "Timing on the ${size} MB corpus (hyperfine)..." >&2
+# --- wall time: hyperfine with every tool, in rounds ---------------------------------------
+# A machine's speed drifts (other work, clock boost); several short rounds over all tools
+# spread that drift over every tool instead of charging it to whichever ran at the time.
+rounds=5
+echo "Timing on the ${size} MB corpus (hyperfine, $rounds rounds)..." >&2
 hf_args=()
 for t in "${tools[@]}"; do
   hf_args+=(-n "$(label "$t")" "$(command_for "$t" "$big" "$(slug "$(label "$t")").out")")
 done
-hyperfine --style none --warmup 2 --min-runs 7 --max-runs 25 \
-  --export-json wall.json "${hf_args[@]}" >/dev/null
+for r in $(seq "$rounds"); do
+  hyperfine --style none --warmup 1 --runs 3 --export-json "wall-$r.json" "${hf_args[@]}" >/dev/null
+done
 
-# --- CPU time and peak memory (medians of three runs; one at 500 MB) -----------------------
-measure() { # measure NAME COMMAND [RUNS]: appends "name <tab> cpu seconds <tab> peak kB"
-  python3 "$here/measure.py" "$1" "$2" "${3:-3}" >>mem.txt
+# --- CPU time and peak memory (three rounds over all tools; one run at 500 MB) -------------
+measure() { # measure NAME COMMAND: appends "name <tab> cpu seconds <tab> peak kB"
+  python3 "$here/measure.py" "$1" "$2" 1 >>mem.txt
 }
 : >mem.txt
 parts=()
@@ -109,13 +113,20 @@ if [ "$with500" = 1 ]; then
   fi
   parts=(parts500/part-*)
 fi
+for r in 1 2 3; do
+  echo "CPU and memory, round $r..." >&2
+  for t in "${tools[@]}"; do
+    name=$(label "$t")
+    out=$(slug "$name").out
+    measure "$name|5" "$(command_for "$t" "$small" "$out")"
+    measure "$name|$size" "$(command_for "$t" "$big" "$out")"
+  done
+done
 for t in "${tools[@]}"; do
   name=$(label "$t")
   out=$(slug "$name").out
-  echo "CPU and memory: $name..." >&2
-  measure "$name|5" "$(command_for "$t" "$small" "$out")"
-  measure "$name|$size" "$(command_for "$t" "$big" "$out")"
   if [ "$with500" = 1 ]; then
+    echo "Memory at 500 MB: $name..." >&2
     if [ "$name" = "tr a-z A-Z" ]; then
       measure "$name|500" "$(command_for "$t" "$c500" "$out")" 1
     else
@@ -166,14 +177,19 @@ echo "$idle" >idle.txt
 python3 - "$size" "$with500" "$chart" <<'EOF'
 import json, sys
 size, with500, chart = int(sys.argv[1]), sys.argv[2] == "1", sys.argv[3]
-wall = {r["command"]: r for r in json.load(open("wall.json"))["results"]}
+import glob, statistics
+wall = {}
+for path in sorted(glob.glob("wall-*.json")):
+    for r in json.load(open(path))["results"]:
+        wall.setdefault(r["command"], []).extend(r["times"])
+wall = {n: {"median": statistics.median(t), "runs": len(t)} for n, t in wall.items()}
 gs = {r["command"]: r["median"] for r in json.load(open("gs.json"))["results"]}
 runs = {}
 for line in open("mem.txt"):
     key, cpu, rss = line.rstrip("\n").split("\t")
-    runs[key] = (float(cpu), int(rss))
+    runs.setdefault(key, []).append((float(cpu), int(rss)))
 def med(key, i):
-    return runs[key][i]
+    return statistics.median(r[i] for r in runs[key])
 names = list(wall)
 base = "quillet"
 qwall, qcpu = wall[base]["median"], med(f"{base}|{size}", 0)
@@ -181,7 +197,8 @@ mb = size * 1e6 / 1e6
 sizes = sorted({5, size} | ({500} if with500 else set()))
 head = ["tool", "wall (median)", "CPU (median)", "MB/s", "wall / quillet", "CPU / quillet"]
 head += [f"peak RSS {s} MB" for s in sizes] + ["gs 5 MB doc"]
-print(f"Timing on the {size} MB corpus; peak memory on " + ", ".join(f"{s} MB" for s in sizes)
+print(f"Timing on the {size} MB corpus (medians of {wall[base]['runs']} runs per tool); peak memory on "
+      + ", ".join(f"{s} MB" for s in sizes)
       + "; Ghostscript (nullpage device) on each tool's document of the 5 MB corpus.")
 print()
 print("| " + " | ".join(head) + " |")
