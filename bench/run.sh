@@ -2,10 +2,13 @@
 # Compares Quillet with the tools users would pick instead, on the same generated corpus, and
 # prints one table. Installs what it needs (Debian packages, as root or through sudo).
 #
-#   bench/run.sh [--work DIR] [--size MB] [--skip-500] [--chart FILE]
+#   bench/run.sh [--work DIR] [--out DIR] [--size MB] [--skip-500] [--chart FILE]
 #
-# --work DIR    where corpora, documents and results go (default /tmp/quillet-bench; several
-#               GB free are needed for the 500 MB corpus and its documents)
+# --work DIR    where corpora and results go (default /tmp/quillet-bench; 1 GB free is
+#               needed for the 500 MB corpus)
+# --out DIR     where the tools write their documents (default /dev/shm/quillet-bench when
+#               /dev/shm is a memory file system, else the work directory): in memory, disk
+#               write-back does not throttle whichever tool happens to run when it starts
 # --size MB     the corpus of the timing table (default 50)
 # --skip-500    leave out the 500 MB memory run
 # --chart FILE  also write a PNG bar chart of the throughputs there (gnuplot)
@@ -22,16 +25,18 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 work=/tmp/quillet-bench
+outdir=
 size=50
 with500=1
 chart=
 while [ $# -gt 0 ]; do
   case $1 in
     --work) work=$2; shift 2 ;;
+    --out) outdir=$2; shift 2 ;;
     --size) size=$2; shift 2 ;;
     --skip-500) with500=0; shift ;;
     --chart) chart=$2; shift 2 ;;
-    *) echo "usage: $0 [--work DIR] [--size MB] [--skip-500] [--chart FILE]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--work DIR] [--out DIR] [--size MB] [--skip-500] [--chart FILE]" >&2; exit 2 ;;
   esac
 done
 
@@ -55,9 +60,18 @@ cmake --build "$build" -j"$(nproc)" --target quillet make_corpus >/dev/null
 quillet=$build/quillet
 
 mkdir -p "$work"
+if [ -z "$outdir" ]; then
+  if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
+    outdir=/dev/shm/quillet-bench
+  else
+    outdir=$work
+  fi
+fi
+mkdir -p "$outdir"
+outdir=$(cd "$outdir" && pwd)
 cd "$work"
-rm -f ./*.ps ./*.out ./wall-*.json
-echo "Work directory: $work ($(df -h --output=avail . | tail -1 | tr -d ' ') free)" >&2
+rm -f ./*.ps ./*.out ./wall-*.json "$outdir"/*.out "$outdir"/*.ps
+echo "Work directory: $work ($(df -h --output=avail . | tail -1 | tr -d ' ') free); documents in $outdir" >&2
 
 corpus() { # corpus MB -> file name, made once (seed 1)
   local f=corpus-$1M.txt
@@ -92,7 +106,7 @@ rounds=5
 echo "Timing on the ${size} MB corpus (hyperfine, $rounds rounds)..." >&2
 hf_args=()
 for t in "${tools[@]}"; do
-  hf_args+=(-n "$(label "$t")" "$(command_for "$t" "$big" "$(slug "$(label "$t")").out")")
+  hf_args+=(-n "$(label "$t")" "$(command_for "$t" "$big" "$outdir/$(slug "$(label "$t")").out")")
 done
 for r in $(seq "$rounds"); do
   hyperfine --style none --warmup 1 --runs 3 --export-json "wall-$r.json" "${hf_args[@]}" >/dev/null
@@ -117,14 +131,14 @@ for r in 1 2 3; do
   echo "CPU and memory, round $r..." >&2
   for t in "${tools[@]}"; do
     name=$(label "$t")
-    out=$(slug "$name").out
+    out=$outdir/$(slug "$name").out
     measure "$name|5" "$(command_for "$t" "$small" "$out")"
     measure "$name|$size" "$(command_for "$t" "$big" "$out")"
   done
 done
 for t in "${tools[@]}"; do
   name=$(label "$t")
-  out=$(slug "$name").out
+  out=$outdir/$(slug "$name").out
   if [ "$with500" = 1 ]; then
     echo "Memory at 500 MB: $name..." >&2
     if [ "$name" = "tr a-z A-Z" ]; then
@@ -142,12 +156,12 @@ gs_args=()
 for t in "${tools[@]}"; do
   name=$(label "$t")
   case $name in cat*|tr*) continue ;; esac
-  doc=gs-$(slug "$name").ps
+  doc=$outdir/gs-$(slug "$name").ps
   sh -c "$(command_for "$t" "$small" "$doc")" >/dev/null 2>&1
   gs_args+=(-n "$name" "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage $doc")
 done
 hyperfine --style none --warmup 1 --runs 3 --export-json gs.json "${gs_args[@]}" >/dev/null
-rm -f gs-*.ps
+rm -f "$outdir"/gs-*.ps
 
 # --- the options screen at rest: CPU time over a few idle seconds in a real terminal -------
 echo "Options screen at rest (tmux)..." >&2
@@ -217,7 +231,7 @@ print("Options screen at rest: " + open("idle.txt").read().strip())
 if chart:
     with open("chart.dat", "w") as f:
         for i, (n, r) in enumerate(rates):
-            f.write(f'{i} "{n}" {r:.1f}\n')
+            f.write(f'{i} "{n}" {r:.0f}\n')
 EOF
 if [ -n "$chart" ]; then
   gnuplot <<EOF
@@ -236,3 +250,4 @@ plot "chart.dat" using 1:3:xtic(2) with boxes lc rgb "#4472c4", \
 EOF
   echo "Chart: $chart" >&2
 fi
+rm -f "$outdir"/*.out
