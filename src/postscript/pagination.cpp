@@ -19,6 +19,7 @@
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -113,6 +114,7 @@ class Paginator {
     void writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n);
     void startPage();
     void endPage(bool last);
+    void flushConsoleNowAndThen();
 
     PrintJob& job_;
     const PrintOptions& o_;
@@ -120,11 +122,12 @@ class Paginator {
     InputFile& file_;
     FILE* console_;
     bool skipping_ = false;
-    bool pageOpen_ = false;  // startPage written, endPage not yet
-    int32_t lineInPage_ = 0; // slots used on the current page
-    LineNumberText lineNo_;  // last printed line number
-    int32_t barCount_ = 1;   // gray bar phase
-    int digitsShown_ = 1;    // digits of the page number on the console
+    bool pageOpen_ = false;    // startPage written, endPage not yet
+    int32_t lineInPage_ = 0;   // slots used on the current page
+    LineNumberText lineNo_;    // last printed line number
+    int32_t barCount_ = 1;     // gray bar phase
+    int digitsShown_ = 1;      // digits of the page number on the console
+    int64_t lastFlushMs_ = -1; // when the console was last flushed (monotonic), -1 never
     DynString line_{81};
     DynString numbered_{81};
 };
@@ -316,8 +319,22 @@ void Paginator::startPage() {
     const std::string digits = std::to_string(page);
     std::memcpy(shown + k, digits.data(), digits.size());
     std::fwrite(shown, 1, k + digits.size(), console_);
-    std::fflush(console_);
+    flushConsoleNowAndThen();
     digitsShown_ = decimalDigits(page);
+}
+
+// The page number reaches the console at the first page and then at most every
+// kConsoleFlushMs: a person watching sees it move just the same, while a fast run (thousands
+// of pages a second) is not slowed down by one console write per page. The text is the same.
+void Paginator::flushConsoleNowAndThen() {
+    constexpr int64_t kConsoleFlushMs = 40;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const int64_t ms = int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    if (lastFlushMs_ < 0 || ms - lastFlushMs_ >= kConsoleFlushMs) {
+        std::fflush(console_);
+        lastFlushMs_ = ms;
+    }
 }
 
 void Paginator::endPage(bool last) {
