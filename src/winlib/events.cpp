@@ -1,6 +1,7 @@
 // Mouse events, the event queue, the field editor's hooks, and hot regions with dispatch.
 
 #include "winlib/input_internal.h"
+#include "winlib/platform.h"
 #include "winlib/winlib.h"
 
 #include <new>
@@ -189,6 +190,7 @@ uint16_t EventWait(Event* ev) {
         if (KbdPoll()) {
             return KbdGetKey();
         }
+        platform().waitForInput();
     }
 }
 

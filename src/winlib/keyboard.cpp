@@ -61,7 +61,9 @@ int KbdPoll() {
 
 uint16_t KbdGetKey() {
     while (keyQueue.empty()) {
-        KbdPoll();
+        if (!KbdPoll()) {
+            platform().waitForInput();
+        }
     }
     uint16_t key = keyQueue.keys[keyQueue.head];
     keyQueue.head = (keyQueue.head + 1) % KeyQueue::SIZE;

@@ -65,6 +65,13 @@ class Platform {
     // byte in `ch`, false when no key is waiting. An extended key is two reads: 0, then its
     // scan code. Never blocks for long (the terminal waits at most about 20 ms).
     virtual bool consoleRead(uint8_t& /*ch*/) { return false; }
+    // Sleeps until input may have come: called by the waiting loops once a round of polls
+    // found nothing, so an idle program does not wake every few milliseconds. Returns at once
+    // when input was taken in since the last call (a round may have left it unreported),
+    // otherwise when the terminal has bytes, a signal arrives or about half a second has
+    // passed. The default returns at once (a backend that cannot wait, like the virtual one,
+    // keeps its loops as they were).
+    virtual void waitForInput() {}
     // System time (INT 21h AH=2Ch).
     virtual void systemTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) {
         hour = minute = second = hundredths = 0;

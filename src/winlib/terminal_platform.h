@@ -46,6 +46,7 @@ class TerminalPlatform : public Platform {
 
     // --- input side (terminal_platform_input.cpp) ----------------------------------------
     bool consoleRead(uint8_t& ch) override;
+    void waitForInput() override;
     bool mouseReset(uint16_t& buttons) override;
     void mouseShow() override;
     void mouseHide() override;

@@ -13,6 +13,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,10 @@ namespace {
 // The longest a console read (or a mouse query while a button is held) waits for the
 // terminal before answering "nothing", so waiting loops do not spin.
 constexpr int INPUT_WAIT_MS = 20;
+// The longest an idle wait sleeps without input. Input wakes it at once; the limit only
+// bounds the delay of anything that comes in without bytes on the terminal (a resize signal
+// that arrives just before the wait starts).
+constexpr int IDLE_WAIT_MS = 500;
 // How long ncurses waits after ESC for the rest of a key sequence.
 constexpr int ESCAPE_DELAY_MS = 25;
 // ncurses turns on the report-every-motion mode for REPORT_MOUSE_POSITION; the driver wants
@@ -33,6 +38,7 @@ constexpr const char* BUTTON_MOTION_OFF = "\033[?1002l";
 KeyDecoder decoder;
 std::deque<uint8_t> consoleBytes; // DOS console bytes not read yet
 bool mouseReports = false;        // the terminal sends mouse reports
+bool inputSinceWait = false;      // something was taken in since the last idle wait
 
 // DOS key codes of the terminal library's key numbers that are the same on every terminal.
 struct KeyMapping {
@@ -164,6 +170,7 @@ void takeInput(TerminalPlatform& tp, int waitMs) {
             break;
         }
         wait = 0;
+        inputSinceWait = true;
         if (ch == KEY_MOUSE) {
             MEVENT e;
             if (getmouse(&e) == OK) {
@@ -202,6 +209,7 @@ void TerminalPlatform::inputOpen() {
     mapStandardKeys();
     mapExtendedKeys();
     consoleBytes.clear();
+    inputSinceWait = false;
 
     mouse = EmulatedMouse();
     mouseReports = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
@@ -237,6 +245,28 @@ bool TerminalPlatform::consoleRead(uint8_t& ch) {
     ch = consoleBytes.front();
     consoleBytes.pop_front();
     return true;
+}
+
+void TerminalPlatform::waitForInput() {
+    if (!screen || inputFd < 0) {
+        return;
+    }
+    // Input taken in by the last round may sit unreported (a mouse report that came while
+    // the console was read): the caller polls once more before sleeping. While a button is
+    // held the tracking loops keep to their short waits.
+    const bool arrived = inputSinceWait;
+    inputSinceWait = false;
+    int16_t x = 0, y = 0;
+    if (arrived || !consoleBytes.empty() || mouse.state(x, y) != 0) {
+        return;
+    }
+    // Every read drains ncurses to empty, so bytes not yet read are on the terminal itself.
+    pollfd terminal = {inputFd, POLLIN, 0};
+    if (poll(&terminal, 1, IDLE_WAIT_MS) > 0 && !(terminal.revents & POLLIN)) {
+        // The terminal has hung up or broken and answers at once from now on: keep the
+        // waiting loop at the pace of the short waits instead of spinning.
+        poll(nullptr, 0, INPUT_WAIT_MS);
+    }
 }
 
 bool TerminalPlatform::mouseReset(uint16_t& buttons) {
