@@ -189,6 +189,12 @@ void VirtualPlatform::readCursor(uint8_t& col, uint8_t& row, uint8_t& start, uin
     end = curEnd_;
 }
 
+void VirtualPlatform::waitForInput() {
+    ++waits_;
+    if (onWait_)
+        onWait_();
+}
+
 bool VirtualPlatform::consoleRead(uint8_t& ch) {
     if (secondByte_) {
         secondByte_ = false;

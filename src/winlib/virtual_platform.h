@@ -54,6 +54,11 @@ class VirtualPlatform : public Platform {
     // (for example by pushing Esc). Without one, a loop that waits on an empty script is
     // stopped with a message after a million reads instead of hanging the test run.
     void onScriptEnd(std::function<void()> f) { onEnd_ = std::move(f); }
+    // Called at each idle wait of a waiting loop (which never sleeps here), so a test can
+    // script the input that "arrives" while the program would sleep.
+    void onWait(std::function<void()> f) { onWait_ = std::move(f); }
+    // Idle waits so far.
+    int waits() const { return waits_; }
     // The mouse driver (present with 3 buttons unless changed).
     EmulatedMouse& mouse() { return mouse_; }
 
@@ -105,6 +110,7 @@ class VirtualPlatform : public Platform {
     uint16_t displayRows() override { return rows_; }
     void displayChanged(uint32_t /*first*/, uint32_t /*count*/) override { ++changes_; }
     bool consoleRead(uint8_t& ch) override;
+    void waitForInput() override;
     void systemTime(uint8_t& hour, uint8_t& minute, uint8_t& second, uint8_t& hundredths) override;
     bool mouseReset(uint16_t& buttons) override;
     void mouseShow() override { mouse_.show(); }
@@ -137,6 +143,8 @@ class VirtualPlatform : public Platform {
     uint8_t pendingScan_ = 0;
     long emptyReads_ = 0;
     std::function<void()> onEnd_;
+    std::function<void()> onWait_;
+    int waits_ = 0;
     EmulatedMouse mouse_;
     uint32_t time_ = 0; // hundredths since midnight
     uint32_t timeStep_ = 0;

@@ -183,6 +183,26 @@ TEST_F(MouseTest, EventWaitTakesEventsFirstAndLeavesTheRecordAloneForAKey) {
     EXPECT_EQ(untouched.x, 99);
 }
 
+TEST_F(MouseTest, WaitingLoopsSleepOnlyAfterARoundFindsNothingAndPollAgainAfter) {
+    startMouse(0, 0);
+    Event ev;
+    // Input already there is taken without sleeping.
+    vp.pushKey('a');
+    EXPECT_EQ(EventWait(&ev), 'a');
+    vp.pushClick(1, 3, 3);
+    EXPECT_EQ(EventWait(&ev), EV_LEFT_DOWN);
+    EXPECT_EQ(vp.waits(), 0);
+    // With nothing there the loops sleep, and what came in meanwhile is picked up after.
+    vp.onWait([this] { vp.pushClick(1, 5, 5); });
+    EXPECT_EQ(EventWait(&ev), EV_LEFT_UP);
+    EXPECT_EQ(EventWait(&ev), EV_LEFT_DOWN);
+    EXPECT_EQ(ev.x, 5 * 8);
+    EXPECT_EQ(vp.waits(), 1);
+    vp.onWait([this] { vp.pushKey('z'); });
+    EXPECT_EQ(KbdGetKey(), 'z');
+    EXPECT_EQ(vp.waits(), 2);
+}
+
 using EventQueueTest = InputTest;
 
 TEST_F(EventQueueTest, HoldsSixteenAndDropsTheSeventeenth) {
