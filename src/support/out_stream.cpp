@@ -32,9 +32,19 @@ void OutStream::writeSlow(const char* data, size_t n) {
 }
 
 void OutStream::putInt(long long value) {
+    // Digits from the back of a small buffer; written once per page, so no formatted print.
     char digits[24];
-    int n = std::snprintf(digits, sizeof digits, "%lld", value);
-    write(digits, static_cast<size_t>(n));
+    char* p = digits + sizeof digits;
+    unsigned long long v = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                     : static_cast<unsigned long long>(value);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) {
+        *--p = '-';
+    }
+    write(p, static_cast<size_t>(digits + sizeof digits - p));
 }
 
 bool OutStream::flush() {

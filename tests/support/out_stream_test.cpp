@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <string>
 
 namespace {
@@ -39,6 +40,15 @@ TEST(OutStream, KeepsOrderAcrossLargeAndSmallWrites) {
     s.put('!');
     EXPECT_EQ(s.str(), "head -42" + big + "!");
     EXPECT_TRUE(s.close());
+}
+
+TEST(OutStream, WritesIntegersOfEveryRangeInPlainDecimal) {
+    StringOutStream s;
+    for (long long v : {0LL, 7LL, 10LL, -1LL, 32767LL, LLONG_MAX, LLONG_MIN}) {
+        s.putInt(v);
+        s.put(' ');
+    }
+    EXPECT_EQ(s.str(), "0 7 10 -1 32767 9223372036854775807 -9223372036854775808 ");
 }
 
 TEST(OutStream, TheFirstFailureSticks) {
