@@ -274,12 +274,16 @@ void Paginator::writeString(const char* text, uint32_t n) {
 }
 
 void Paginator::writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
-    out_.put('(');
-    if (prefixLen != 0) {
-        writeString(prefix, prefixLen);
+    static const char kShow[] = "out\n";
+    if (prefixLen == 0) {
+        writeStringThen(out_, text, n, kShow, sizeof kShow - 1);
+        return;
     }
+    out_.put('(');
+    writeString(prefix, prefixLen);
     writeString(text, n);
-    out_.puts(")out\n");
+    out_.put(')');
+    out_.write(kShow, sizeof kShow - 1);
 }
 
 void Paginator::startPage() {

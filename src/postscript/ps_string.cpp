@@ -97,3 +97,22 @@ void writeStringBody(OutStream& out, const char* text, size_t n) {
         n -= part;
     }
 }
+
+void writeStringThen(OutStream& out, const char* text, size_t n, const char* tail, size_t tailLen) {
+    constexpr size_t kMaxTail = 32;
+    if (n > kPiece - kMaxTail || tailLen > kMaxTail) {
+        out.put('(');
+        writeStringBody(out, text, n);
+        out.put(')');
+        out.write(tail, tailLen);
+        return;
+    }
+    // One room for everything: the parentheses, the escaped text with its block of surplus
+    // (overwritten by what follows) and the tail.
+    char* to = out.room(2 * n + kBlock + 2 + kMaxTail);
+    *to++ = '(';
+    to = escapePiece(to, reinterpret_cast<const unsigned char*>(text), n);
+    *to++ = ')';
+    std::memcpy(to, tail, tailLen);
+    out.commit(to + tailLen);
+}

@@ -11,3 +11,7 @@
 // Writes the n bytes of text to out with the three string delimiters escaped (the
 // surrounding parentheses are the caller's). Fails only as the stream does (sticky error).
 void writeStringBody(OutStream& out, const char* text, size_t n);
+
+// Writes a whole string and what follows it: "(", the escaped text, ")" and then the tail
+// (at most 32 bytes, written as is), a short text in one step. Fails only as the stream does.
+void writeStringThen(OutStream& out, const char* text, size_t n, const char* tail, size_t tailLen);

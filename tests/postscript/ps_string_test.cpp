@@ -66,4 +66,30 @@ TEST(StringBody, TextLongerThanTheOutputBufferAndAllDelimiters) {
     EXPECT_EQ(written(only), marked(escaped(only)));
 }
 
+// A whole string with its tail, after other output: short texts in one step, a text longer
+// than a piece of output room and a tail of the largest size through the general path.
+TEST(StringBody, WholeStringWithTail) {
+    std::string huge;
+    while (huge.size() < 600 * 1024) {
+        huge += "x(\\)y ";
+    }
+    const std::string tail32(32, 't');
+    const struct {
+        std::string text;
+        std::string tail;
+    } cases[] = {{"", "out\n"},
+                 {"a(b)c\\", "out\n"},
+                 {std::string(47, ')'), tail32},
+                 {std::string(200, 'q') + "(", ""},
+                 {huge, "out\n"},
+                 {"z", tail32 + "!"}};
+    for (const auto& c : cases) {
+        StringOutStream out;
+        out.write("<", 1);
+        writeStringThen(out, c.text.data(), c.text.size(), c.tail.data(), c.tail.size());
+        out.write(">", 1);
+        ASSERT_EQ(out.str(), "<(" + escaped(c.text) + ")" + c.tail + ">") << c.text.size();
+    }
+}
+
 } // namespace
