@@ -1,5 +1,7 @@
 #include "postscript/ps_string.h"
 
+#include "support/byte_scan.h"
+
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -51,7 +53,9 @@ inline char* storeEscaped(char* to, const unsigned char* local, uint32_t mask, u
     return to + (count - done);
 }
 
-char* escapePiece(char* to, const unsigned char* from, size_t n) {
+// Inline in both writers: a call per line costs more than a short line's escaping.
+__attribute__((always_inline)) inline char* escapePiece(char* to, const unsigned char* from,
+                                                        size_t n) {
     const unsigned char* end = from + n;
     unsigned char local[2 * kBlock] = {};
     Block b;
@@ -113,6 +117,6 @@ void writeStringThen(OutStream& out, const char* text, size_t n, const char* tai
     *to++ = '(';
     to = escapePiece(to, reinterpret_cast<const unsigned char*>(text), n);
     *to++ = ')';
-    std::memcpy(to, tail, tailLen);
+    moveBytes(to, tail, tailLen);
     out.commit(to + tailLen);
 }
