@@ -85,9 +85,10 @@ inline const char* findByte(const char* p, const char* end, char c) {
 }
 
 // Copies n bytes from `from` to `to`; the ranges may overlap (like memmove). Texts of up to
-// 64 bytes are loaded whole before anything is stored; longer ones go to memmove.
+// 128 bytes (every line of ordinary text) are loaded whole before anything is stored; longer
+// ones go to memmove.
 inline void moveBytes(char* to, const char* from, size_t n) {
-    if (n > 64) {
+    if (n > 128) {
         std::memmove(to, from, n);
         return;
     }
@@ -108,7 +109,12 @@ inline void moveBytes(char* to, const char* from, size_t n) {
     struct Block32 {
         unsigned char b[32];
     };
-    if (n >= 32) {
+    struct Block64 {
+        unsigned char b[64];
+    };
+    if (n >= 64) {
+        move2(Block64{});
+    } else if (n >= 32) {
         move2(Block32{});
     } else if (n >= 16) {
         move2(Block16{});

@@ -37,9 +37,9 @@ TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPositionAndLength) {
 namespace {
 
 TEST(ByteScan, MovesOverlappingTextsOfEverySizeInBothDirections) {
-    for (size_t n = 0; n <= 80; ++n) {
-        for (int shift : {-17, -8, -3, -1, 1, 2, 7, 16, 40}) {
-            std::string buffer(200, '.');
+    for (size_t n = 0; n <= 140; ++n) {
+        for (int shift : {-60, -17, -8, -3, -1, 1, 2, 7, 16, 40, 64}) {
+            std::string buffer(300, '.');
             for (size_t i = 0; i < buffer.size(); ++i) {
                 buffer[i] = static_cast<char>('A' + i % 50);
             }
