@@ -21,7 +21,8 @@ typedef unsigned char Block __attribute__((vector_size(kBlock)));
 
 // Bit i set when byte i of the block is a delimiter.
 inline uint32_t delimiterMask(const Block& b) {
-    Block hits = (b == '(') | (b == ')') | (b == '\\');
+    // "(" and ")" differ only in the lowest bit (0x28, 0x29): one compare finds both.
+    Block hits = ((b | 1) == ')') | (b == '\\');
 #if defined(__SSE2__)
     return static_cast<uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<__v16qi>(hits)));
 #else

@@ -101,6 +101,12 @@ bool DynString::equals(const char* text) const {
 
 namespace {
 
+// Blanks from `column` to the next tab stop of width t: a mask instead of a division for the
+// usual widths, which are powers of two.
+inline uint32_t blanksToStop(uint32_t column, uint32_t t) {
+    return t - ((t & (t - 1)) == 0 ? column & (t - 1) : column % t);
+}
+
 // How much the growth rule of tab expansion enlarges the buffer over the n bytes at `text`
 // (starting with a tab), given the output column and the spare bytes at that point: two tab
 // widths whenever fewer than one tab width is spare at a tab.
@@ -112,7 +118,7 @@ uint32_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
             growth += 2 * t;
             spare += 2 * t;
         }
-        const uint32_t blanks = t - column % t;
+        const uint32_t blanks = blanksToStop(column, t);
         spare -= blanks - 1;
         const char* next = tab + 1;
         tab = findByte(next, end, '\t');
@@ -174,7 +180,7 @@ void DynString::expandTabs(int tabSize) {
             spare += growth;
             grown = true;
         }
-        const uint32_t blanks = t - column % t;
+        const uint32_t blanks = blanksToStop(column, t);
         if (blanks <= 16 && from - to >= 16) {
             // Room for a whole block of blanks; the surplus lies in the gap before the reader.
             std::memcpy(to, "                ", 16);
