@@ -1,0 +1,131 @@
+#include "support/text_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Everything a TextInput yields, with readSpan and single bytes mixed so that text served
+// from the mapping and from the buffer passes through both readers.
+std::string drain(TextInput& in) {
+    std::string out;
+    char tmp[200];
+    for (int round = 0;; ++round) {
+        if (round % 2 == 1) {
+            out.append(tmp, in.readSpan(tmp, 150));
+        }
+        const int c = in.get();
+        if (c == TextInput::kEnd) {
+            return out;
+        }
+        out += static_cast<char>(c);
+    }
+}
+
+// A text of about 2.5 MB: lines without carriage returns, a stretch in the second MB with
+// them (including one pair that meets at a block boundary), so that reading crosses
+// windows and switches between blocks served in place and blocks translated.
+std::string bigText(bool crlf) {
+    std::string s;
+    for (int i = 0; s.size() < 2'500'000; ++i) {
+        s += "line " + std::to_string(i) + " of the text\f";
+        s += (crlf && s.size() > 1'100'000 && s.size() < 1'400'000) ? "\r\r\n" : "\n";
+    }
+    if (crlf) {
+        s[262143] = '\r';
+    }
+    return s;
+}
+
+std::string translated(const std::string& raw) {
+    std::string out;
+    for (char c : raw) {
+        if (c == 26) {
+            break;
+        }
+        if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Compares long texts by their first difference, not by printing them whole.
+void expectSameText(const std::string& got, const std::string& want) {
+    const auto diff = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+    EXPECT_TRUE(got == want) << "sizes " << got.size() << " and " << want.size()
+                             << ", first difference at " << (diff.first - got.begin());
+}
+
+std::string writeTemp(const std::string& data) {
+    char path[] = "/tmp/quillet_text_input_XXXXXX";
+    const int fd = ::mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    ::close(fd);
+    return path;
+}
+
+} // namespace
+
+TEST(TextInputFile, MappedFileGivesTheSameTextAsReading) {
+    struct Case {
+        const char* name;
+        std::string raw;
+    };
+    std::string withEnd = bigText(false);
+    withEnd[1'800'000] = 26;
+    const Case cases[] = {
+        {"plain", bigText(false)},
+        {"carriage returns", bigText(true)},
+        {"end mark in the second window", withEnd},
+        {"small", "a\r\nb\fc"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeTemp(c.raw);
+        TextInput file;
+        ASSERT_TRUE(file.open(path.c_str()));
+        expectSameText(drain(file), translated(c.raw));
+        EXPECT_EQ(file.readError(), 0);
+        ::unlink(path.c_str());
+
+        TextInput memory;
+        memory.openMemory(c.raw.data(), c.raw.size());
+        expectSameText(drain(memory), translated(c.raw));
+    }
+}
+
+TEST(TextInputFile, FileThatGrowsWhileReadIsReadToItsNewEnd) {
+    const std::string first = bigText(true);
+    const std::string path = writeTemp(first);
+    TextInput in;
+    ASSERT_TRUE(in.open(path.c_str()));
+    std::string got(1000, '\0');
+    ASSERT_EQ(in.readSpan(got.data(), 5), 5u); // "line "
+    FILE* f = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    std::fputs("tail\r\n", f);
+    std::fclose(f);
+    expectSameText("line " + drain(in), translated(first + "tail\r\n"));
+    ::unlink(path.c_str());
+}
+
+TEST(TextInputFile, PipeIsRead) {
+    const std::string raw = "one\r\ntwo\n\x1a"
+                            "after";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], raw.data(), raw.size()), static_cast<ssize_t>(raw.size()));
+    ::close(fds[1]);
+    const std::string path = "/dev/fd/" + std::to_string(fds[0]);
+    TextInput in;
+    ASSERT_TRUE(in.open(path.c_str()));
+    EXPECT_EQ(drain(in), "one\ntwo\n");
+    ::close(fds[0]);
+}
