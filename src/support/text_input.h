@@ -1,8 +1,7 @@
 #pragma once
 // TextInput: buffered reader of an input text file in DOS text mode: carriage returns (13)
-// are dropped and byte 26 ends the file. A regular file is mapped in windows of 1 MB, and
-// its blocks without carriage returns are served straight from the mapping; other files, and
-// blocks that need translating, go through a fixed buffer. Memory does not grow with the file.
+// are dropped and byte 26 ends the file. Reads are large and the buffer is fixed, so memory
+// does not grow with the file.
 
 #include "support/byte_scan.h"
 
@@ -34,7 +33,7 @@ class TextInput {
         if (pos_ == len_ && !refill()) {
             return kEnd;
         }
-        return static_cast<unsigned char>(cur_[pos_]);
+        return static_cast<unsigned char>(buf_[pos_]);
     }
     // Takes the next byte, or returns kEnd.
     int get() {
@@ -53,7 +52,7 @@ class TextInput {
         if (len_ - pos_ <= max) {
             return false;
         }
-        const char* from = cur_ + pos_;
+        const char* from = buf_ + pos_;
         const char* stop = findEitherWide(from, from + max + 1, '\n', '\f');
         if (stop == nullptr) {
             return false;
@@ -74,28 +73,11 @@ class TextInput {
     int readError() const { return readError_; }
 
   private:
-    // Makes the next block of translated bytes current; false at the end of the text.
+    // Fills the buffer with translated bytes; false at the end of the text.
     bool refill();
-    // Serves the next block from the mapped window, mapping the next window when one is used
-    // up; false when mapping is (or becomes) impossible and reading must take over.
-    bool refillMapped();
-    // Unmaps the current window, if any.
-    void unmapWindow();
 
     static constexpr size_t kBufSize = 256 * 1024;
-    // Windows are whole blocks, so a block never straddles two windows.
-    static constexpr size_t kWindowSize = 4 * kBufSize;
     char* buf_;
-    // The current block: buf_ or a place in the mapped window; cur_[pos_..len_) is unread.
-    const char* cur_;
-    // Mapping of a regular file: fileSize_ when opened, the window [winOff_, winOff_+winLen_)
-    // mapped at win_ (nullptr when none), and winPos_ the next unserved byte of the window.
-    bool mapped_ = false;
-    size_t fileSize_ = 0;
-    char* win_ = nullptr;
-    size_t winOff_ = 0;
-    size_t winLen_ = 0;
-    size_t winPos_ = 0;
     size_t pos_ = 0;
     size_t len_ = 0;
     int fd_ = -1;

@@ -9,8 +9,8 @@
 
 namespace {
 
-// Everything a TextInput yields, with readSpan and single bytes mixed so that text served
-// from the mapping and from the buffer passes through both readers.
+// Everything a TextInput yields, with readSpan and single bytes mixed so that text passes
+// through both readers.
 std::string drain(TextInput& in) {
     std::string out;
     char tmp[200];
@@ -27,8 +27,8 @@ std::string drain(TextInput& in) {
 }
 
 // A text of about 2.5 MB: lines without carriage returns, a stretch in the second MB with
-// them (including one pair that meets at a block boundary), so that reading crosses
-// windows and switches between blocks served in place and blocks translated.
+// them (and one at the last byte of the first 256 KB read), so that reading crosses many
+// reads and switches between blocks that need translating and blocks that do not.
 std::string bigText(bool crlf) {
     std::string s;
     for (int i = 0; s.size() < 2'500'000; ++i) {
@@ -72,7 +72,7 @@ std::string writeTemp(const std::string& data) {
 
 } // namespace
 
-TEST(TextInputFile, MappedFileGivesTheSameTextAsReading) {
+TEST(TextInputFile, LargeFileGivesTheTranslatedText) {
     struct Case {
         const char* name;
         std::string raw;
@@ -82,7 +82,7 @@ TEST(TextInputFile, MappedFileGivesTheSameTextAsReading) {
     const Case cases[] = {
         {"plain", bigText(false)},
         {"carriage returns", bigText(true)},
-        {"end mark in the second window", withEnd},
+        {"end mark past the first MB", withEnd},
         {"small", "a\r\nb\fc"},
         {"empty", ""},
     };
