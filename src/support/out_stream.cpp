@@ -3,38 +3,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 #include <unistd.h>
-#include <utility>
 
-OutStream::OutStream() : buf_(new char[kBufSize]), spare_(new char[kBufSize]) {}
-
-void OutStream::join() {
-    if (pending_.joinable()) {
-        pending_.join();
-        setError(pendingErr_);
-    }
-}
+OutStream::OutStream() : buf_(new char[kBufSize]) {}
 
 // Derived streams flush in their own destructors, while their sink still exists.
 OutStream::~OutStream() {
-    join();
     delete[] buf_;
-    delete[] spare_;
 }
 
 void OutStream::flushBuffer() {
-    join();
     if (len_ != 0 && error_ == 0) {
-        std::swap(buf_, spare_);
-        const char* block = spare_;
-        const size_t n = len_;
-        try {
-            pending_ = std::thread([this, block, n] { pendingErr_ = sinkWrite(block, n); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the block is written here instead.
-            setError(sinkWrite(block, n));
-        }
+        setError(sinkWrite(buf_, len_));
     }
     len_ = 0;
 }
@@ -42,7 +22,6 @@ void OutStream::flushBuffer() {
 void OutStream::writeSlow(const char* data, size_t n) {
     flushBuffer();
     if (n >= kBufSize) {
-        join();
         if (error_ == 0) {
             setError(sinkWrite(data, n));
         }
@@ -70,14 +49,12 @@ void OutStream::putInt(long long value) {
 
 bool OutStream::flush() {
     flushBuffer();
-    join();
     return error_ == 0;
 }
 
 bool OutStream::close() {
     if (!closed_) {
         flushBuffer();
-        join();
         closed_ = true;
         setError(sinkClose());
     }

@@ -1,15 +1,11 @@
 #pragma once
 // OutStream: buffered byte output with a sticky error. Writes go to a large buffer and reach
 // the sink in big blocks; the first failure is kept (with its errno) and later writes are
-// dropped, so a caller tests once, at the end. A full buffer is handed to the sink on a
-// helper thread while the caller fills a second one, so producing output and the system's
-// work of storing it overlap; flush() and close() wait for it, and a failure of a block
-// written that way is kept when the next block is handed over or at flush() or close().
+// dropped, so a caller tests once, at the end.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 class OutStream {
   public:
@@ -75,15 +71,7 @@ class OutStream {
     void flushBuffer();
 
     static constexpr size_t kBufSize = kMaxRoom;
-    // Waits for the block being written on the helper thread, keeping its failure.
-    void join();
-
     char* buf_;
-    // The second buffer: the block being written by pending_ (when joinable), whose result
-    // goes to pendingErr_; only the helper thread touches either until join().
-    char* spare_;
-    std::thread pending_;
-    int pendingErr_ = 0;
     size_t len_ = 0;
     int error_ = 0;
     bool closed_ = false;

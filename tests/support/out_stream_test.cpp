@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -60,46 +59,6 @@ TEST(OutStream, TheFirstFailureSticks) {
     EXPECT_FALSE(s.close());
     EXPECT_EQ(s.error(), ENOSPC);
     EXPECT_EQ(s.got.size(), 10u);
-}
-
-// Several MB, so that full blocks go to the sink while the next one fills: pieces through
-// every way in (room, put, write, and one write larger than the buffer right after a block
-// was handed over) arrive whole and in order.
-std::string manyBlocks(OutStream& s) {
-    std::string want;
-    for (int i = 0; i < 40000; ++i) {
-        const std::string line =
-            "line " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), '.');
-        char* p = s.room(line.size());
-        std::memcpy(p, line.data(), line.size());
-        s.commit(p + line.size());
-        s.put('\n');
-        s.puts("x");
-        want += line + "\nx";
-        if (i == 30000) {
-            const std::string huge(OutStream::kMaxRoom + 3, 'h');
-            s.write(huge.data(), huge.size());
-            want += huge;
-        }
-    }
-    return want;
-}
-
-TEST(OutStream, BlocksWrittenWhileTheNextFillsKeepTheirOrder) {
-    StringOutStream s;
-    const std::string want = manyBlocks(s);
-    ASSERT_GT(want.size(), 3 * OutStream::kMaxRoom);
-    EXPECT_TRUE(s.str() == want);
-    EXPECT_TRUE(s.close());
-}
-
-TEST(OutStream, AFailureInABlockWrittenAlongsideIsKept) {
-    const size_t limit = OutStream::kMaxRoom + OutStream::kMaxRoom / 2;
-    LimitedStream s(limit);
-    const std::string want = manyBlocks(s);
-    EXPECT_FALSE(s.close());
-    EXPECT_EQ(s.error(), ENOSPC);
-    EXPECT_TRUE(s.got == want.substr(0, limit)); // nothing after the failure reached the sink
 }
 
 } // namespace
