@@ -6,6 +6,7 @@
 // indices are 32-bit, so lists of more than 32767 entries work. A cursor holds a slot
 // address and becomes invalid when an append grows the array.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -13,8 +14,8 @@ template <typename T> class PtrArray {
   public:
     // Allocates the slot array for `initial` slots; grows by `step` slots when full.
     PtrArray(int32_t initial, int32_t step)
-        : items(new T*[initial > 0 ? initial : 1]), capacity(initial > 0 ? initial : 1),
-          growBy(step > 0 ? step : 1) {}
+        : items(new T*[static_cast<size_t>(initial > 0 ? initial : 1)]),
+          capacity(initial > 0 ? initial : 1), growBy(step > 0 ? step : 1) {}
     PtrArray(const PtrArray&) = delete;
     PtrArray& operator=(const PtrArray&) = delete;
     // Releases the slot array only, never the elements.
@@ -23,7 +24,7 @@ template <typename T> class PtrArray {
     // Stores p after the last element, growing by the fixed step when full.
     void append(T* p) {
         if (last + 1 == capacity) {
-            T** grown = new T*[capacity + growBy];
+            T** grown = new T*[static_cast<size_t>(capacity + growBy)];
             std::memcpy(static_cast<void*>(grown), static_cast<void*>(items),
                         sizeof(T*) * static_cast<size_t>(last + 1));
             delete[] items;
