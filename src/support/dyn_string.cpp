@@ -8,7 +8,7 @@
 
 DynString::DynString(uint32_t n) {
     if (n != 0) {
-        buf_ = new char[n];
+        buf_ = allocate(n);
         buf_[0] = '\0';
         capacity_ = n;
     }
@@ -76,7 +76,7 @@ void DynString::reserve(uint32_t n) {
     if (capacity_ >= n) {
         return;
     }
-    char* grown = new char[n];
+    char* grown = allocate(n);
     if (buf_ != nullptr) {
         std::memcpy(grown, buf_, length_ + 1);
         delete[] buf_;
@@ -129,15 +129,94 @@ uint32_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
 
 } // namespace
 
+namespace {
+
+// Copies kSlack bytes in one go.
+inline void copySlack(char* to, const char* from) {
+    struct Block {
+        unsigned char b[TextInput::kSlack];
+    };
+    Block block;
+    std::memcpy(&block, from, sizeof block);
+    std::memcpy(to, &block, sizeof block);
+}
+
+} // namespace
+
+void DynString::expandShort(uint32_t t) {
+    // Tabs of the text as bits (the slack makes all kShortLine bytes readable).
+    uint64_t lo = hits64(buf_, '\t', '\t');
+    uint64_t hi = hits64(buf_ + 64, '\t', '\t');
+    if (length_ < 64) {
+        lo &= (uint64_t(1) << length_) - 1;
+        hi = 0;
+    } else if (length_ < kShortLine) {
+        hi &= (uint64_t(1) << (length_ - 64)) - 1;
+    }
+    if ((lo | hi) == 0) {
+        return;
+    }
+    // Expanded into a local buffer, front to back, tab by tab: each stretch and each run of
+    // blanks is stored as a whole block whose surplus the next store overwrites. The growth
+    // rule is followed on the way: two tab widths whenever fewer than one tab width is
+    // spare at a tab.
+    static const char kBlanks[kMaxShortTab] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                               ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    char out[kShortLine * kMaxShortTab + TextInput::kSlack];
+    char* to = out;
+    uint32_t spare = capacity_ - length_ - 1;
+    uint32_t growth = 0;
+    uint32_t prev = 0;
+    while ((lo | hi) != 0) {
+        // The lowest tab of both words, then its bit cleared.
+        const uint32_t at = lo != 0 ? static_cast<uint32_t>(__builtin_ctzll(lo))
+                                    : 64 + static_cast<uint32_t>(__builtin_ctzll(hi));
+        if (lo != 0) {
+            lo &= lo - 1;
+        } else {
+            hi &= hi - 1;
+        }
+        copySlack(to, buf_ + prev);
+        to += at - prev;
+        if (spare < t) {
+            growth += 2 * t;
+            spare += 2 * t;
+        }
+        const uint32_t blanks = blanksToStop(static_cast<uint32_t>(to - out), t);
+        std::memcpy(to, kBlanks, sizeof kBlanks);
+        to += blanks;
+        spare -= blanks - 1;
+        prev = at + 1;
+    }
+    copySlack(to, buf_ + prev);
+    const uint32_t n = static_cast<uint32_t>(to - out) + (length_ - prev);
+    if (growth != 0) {
+        char* grown = allocate(capacity_ + growth);
+        delete[] buf_;
+        buf_ = grown;
+        capacity_ += growth;
+    }
+    if (n <= TextInput::kSlack) {
+        copySlack(buf_, out);
+    } else {
+        std::memcpy(buf_, out, n);
+    }
+    setLength(n);
+}
+
 void DynString::expandTabs(int tabSize) {
     if (buf_ == nullptr) {
+        return;
+    }
+    const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
+    if (length_ <= kShortLine && t <= kMaxShortTab) {
+        expandShort(t);
         return;
     }
     const char* firstTab = findByte(buf_, buf_ + length_, '\t');
     if (firstTab == nullptr) {
         return;
     }
-    const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
     const uint32_t first = static_cast<uint32_t>(firstTab - buf_);
     // In place, in one pass: the text from the first tab moves to the end of the buffer and
     // is expanded from there towards the front. The room between writer and reader is
@@ -169,7 +248,7 @@ void DynString::expandTabs(int tabSize) {
             const uint32_t growth = tabGrowth(from, unread, column, spare, t);
             const uint32_t written = static_cast<uint32_t>(to - buf_);
             const uint32_t grownCapacity = capacity_ + growth;
-            char* buf = new char[grownCapacity];
+            char* buf = allocate(grownCapacity);
             std::memcpy(buf, buf_, written);
             std::memcpy(buf + grownCapacity - 1 - unread, from, unread);
             delete[] buf_;
@@ -239,7 +318,7 @@ TextInput& DynString::readLineInChunks(TextInput& in) {
         setLength(length_ + chunk.length_);
     }
     if (capacity_ > startCapacity && capacity_ > length_ + 1) {
-        char* exact = new char[length_ + 1];
+        char* exact = allocate(length_ + 1);
         std::memcpy(exact, buf_, length_ + 1);
         delete[] buf_;
         buf_ = exact;

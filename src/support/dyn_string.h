@@ -5,7 +5,9 @@
 // Invariants: when capacity() is non-zero, length() + 1 <= capacity() and the text is followed
 // by a zero byte; a string without a buffer has capacity 0, length 0 and a null buffer.
 // The length is kept explicitly, so zero bytes are ordinary bytes of the text. Every
-// enlargement is to the exact size asked for (no spare growth).
+// enlargement is to the exact size asked for (no spare growth). Every buffer is followed by
+// TextInput::kSlack bytes of slack outside the capacity, which the line reader and tab
+// expansion may read and overwrite.
 
 #include "support/text_input.h"
 
@@ -66,6 +68,12 @@ class DynString {
     bool equals(const char* text) const;
 
   private:
+    // Texts up to this length are expanded by expandShort.
+    static constexpr uint32_t kShortLine = TextInput::kSlack;
+    // ... with tab widths up to this.
+    static constexpr uint32_t kMaxShortTab = 16;
+    // expandTabs for a text of at most kShortLine bytes, 1 <= t <= kMaxShortTab.
+    void expandShort(uint32_t t);
     // Reads one chunk of at most capacity - 1 bytes into the buffer; true when the line is
     // complete (line feed consumed, form feed next, or end of file).
     bool readChunk(TextInput& in);
@@ -75,6 +83,8 @@ class DynString {
         length_ = n;
         buf_[n] = '\0';
     }
+    // A buffer of n bytes of capacity, with the slack after it.
+    static char* allocate(uint32_t n) { return new char[size_t(n) + TextInput::kSlack]; }
 
     uint32_t capacity_ = 0;
     uint32_t length_ = 0;

@@ -8,7 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-TextInput::TextInput() : buf_(new char[kBufSize]) {}
+// The slack after the buffer is set once, so scanning past the contents reads defined bytes.
+TextInput::TextInput() : buf_(new char[kBufSize + kSlack]()) {}
 
 TextInput::~TextInput() {
     close();

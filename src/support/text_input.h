@@ -43,11 +43,16 @@ class TextInput {
         }
         return c;
     }
+    // Bytes after a line buffer (and after the read buffer's contents) that the line
+    // reader may read and overwrite freely, so a line is copied as one fixed-size block
+    // instead of by code whose path changes with the line's length.
+    static constexpr uint32_t kSlack = 128;
     // Takes a whole line in one step when it lies inside the read buffer: copies the bytes up
     // to the next line feed or form feed to dst and takes the line feed (a form feed stays
     // unread), or, when exactly max bytes precede either, those max bytes. Sets n to the
-    // count. False, with nothing taken, when the line is longer than max or the buffer ends
-    // first; the caller then reads it in chunks.
+    // count. dst must have room for max plus kSlack bytes; what lies after the line there is
+    // overwritten. False, with nothing taken, when the line is longer than max or the buffer
+    // ends first; the caller then reads it in chunks.
     bool takeLine(char* dst, uint32_t max, uint32_t& n) {
         if (len_ - pos_ <= max) {
             return false;
@@ -58,7 +63,11 @@ class TextInput {
             return false;
         }
         n = static_cast<uint32_t>(stop - from);
-        moveBytes(dst, from, n);
+        if (n <= kSlack) {
+            copyBlock(dst, from); // readable: the read buffer's slack follows its contents
+        } else {
+            std::memcpy(dst, from, n);
+        }
         pos_ += n + (*stop == '\n' ? 1 : 0);
         return true;
     }
@@ -75,8 +84,17 @@ class TextInput {
   private:
     // Fills the buffer with translated bytes; false at the end of the text.
     bool refill();
+    // Copies kSlack bytes in one go.
+    static void copyBlock(char* to, const char* from) {
+        struct Block {
+            unsigned char b[kSlack];
+        };
+        Block block;
+        std::memcpy(&block, from, sizeof block);
+        std::memcpy(to, &block, sizeof block);
+    }
 
-    static constexpr size_t kBufSize = 256 * 1024;
+    static constexpr size_t kBufSize = 128 * 1024;
     char* buf_;
     size_t pos_ = 0;
     size_t len_ = 0;

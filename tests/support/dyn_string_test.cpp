@@ -63,13 +63,15 @@ TEST(DynStringTabs, ManyTabsInATightBufferMatchColumnArithmetic) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
     };
-    for (int round = 0; round < 400; ++round) {
+    // Lengths on both sides of 128 and tab widths on both sides of 16: short texts with
+    // narrow tabs take another path than the rest.
+    for (int round = 0; round < 1000; ++round) {
         std::string in;
-        size_t len = next(60);
+        size_t len = next(300);
         for (size_t i = 0; i < len; ++i) {
             in += next(3) == 0 ? '\t' : static_cast<char>('a' + next(26));
         }
-        uint32_t t = 1 + next(9);
+        uint32_t t = 1 + next(20);
         uint32_t capacity = static_cast<uint32_t>(in.size()) + 1 + next(4);
         DynString s(capacity);
         s.assign(in.data(), static_cast<uint32_t>(in.size()));

@@ -27,8 +27,8 @@ std::string drain(TextInput& in) {
 }
 
 // A text of about 2.5 MB: lines without carriage returns, a stretch in the second MB with
-// them (and one at the last byte of the first 256 KB read), so that reading crosses many
-// reads and switches between blocks that need translating and blocks that do not.
+// them (and one at the last byte of each of the first two 128 KB reads), so that reading crosses
+// many reads and switches between blocks that need translating and blocks that do not.
 std::string bigText(bool crlf) {
     std::string s;
     for (int i = 0; s.size() < 2'500'000; ++i) {
@@ -36,6 +36,7 @@ std::string bigText(bool crlf) {
         s += (crlf && s.size() > 1'100'000 && s.size() < 1'400'000) ? "\r\r\n" : "\n";
     }
     if (crlf) {
+        s[131071] = '\r';
         s[262143] = '\r';
     }
     return s;
