@@ -276,7 +276,8 @@ void Paginator::writeString(const char* text, uint32_t n) {
 void Paginator::writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
     static const char kShow[] = "out\n";
     if (prefixLen == 0) {
-        writeStringThen(out_, text, n, kShow, sizeof kShow - 1);
+        // The text lies in a line buffer, which has the slack after it.
+        writePaddedStringThen(out_, text, n, kShow, sizeof kShow - 1);
         return;
     }
     out_.put('(');

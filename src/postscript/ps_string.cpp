@@ -1,6 +1,7 @@
 #include "postscript/ps_string.h"
 
 #include "support/byte_scan.h"
+#include "support/text_input.h"
 
 #include <cstdint>
 #include <cstring>
@@ -117,6 +118,52 @@ void writeStringThen(OutStream& out, const char* text, size_t n, const char* tai
     char* to = out.room(2 * n + kBlock + 2 + kMaxTail);
     *to++ = '(';
     to = escapePiece(to, reinterpret_cast<const unsigned char*>(text), n);
+    *to++ = ')';
+    moveBytes(to, tail, tailLen);
+    out.commit(to + tailLen);
+}
+
+namespace {
+
+// Delimiters among the 64 bytes at p: bit i for byte i.
+inline uint64_t delimiters64(const unsigned char* p) {
+    uint64_t mask = 0;
+    for (size_t i = 0; i < 64; i += kBlock) {
+        Block b;
+        std::memcpy(&b, p + i, kBlock);
+        mask |= uint64_t(delimiterMask(b)) << i;
+    }
+    return mask;
+}
+
+} // namespace
+
+void writePaddedStringThen(OutStream& out, const char* text, size_t n, const char* tail,
+                           size_t tailLen) {
+    constexpr size_t kMaxTail = 32;
+    constexpr size_t kShort = TextInput::kSlack;
+    if (n > kShort || tailLen > kMaxTail) {
+        writeStringThen(out, text, n, tail, tailLen);
+        return;
+    }
+    // The whole text (and the slack after it) as delimiter masks, then each stretch up to the
+    // next delimiter stored as one block of kShort bytes whose surplus the next store
+    // overwrites: the work is the same for every line of up to kShort bytes.
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(text);
+    PositionSet delimiters{delimiters64(from), delimiters64(from + 64)};
+    delimiters.keepBelow(static_cast<uint32_t>(n));
+    char* to = out.room(2 * n + kShort + 2 + kMaxTail);
+    *to++ = '(';
+    uint32_t done = 0;
+    while (!delimiters.empty()) {
+        const uint32_t at = delimiters.take();
+        std::memcpy(to, from + done, kShort);
+        to += at - done;
+        *to++ = '\\';
+        done = at;
+    }
+    std::memcpy(to, from + done, kShort);
+    to += n - done;
     *to++ = ')';
     moveBytes(to, tail, tailLen);
     out.commit(to + tailLen);

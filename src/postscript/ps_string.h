@@ -15,3 +15,9 @@ void writeStringBody(OutStream& out, const char* text, size_t n);
 // Writes a whole string and what follows it: "(", the escaped text, ")" and then the tail
 // (at most 32 bytes, written as is), a short text in one step. Fails only as the stream does.
 void writeStringThen(OutStream& out, const char* text, size_t n, const char* tail, size_t tailLen);
+
+// writeStringThen for a text followed by TextInput::kSlack readable bytes (the text of a
+// DynString, or a part of it, is): a line of up to that length is written in a fixed number
+// of steps. Fails only as the stream does.
+void writePaddedStringThen(OutStream& out, const char* text, size_t n, const char* tail,
+                           size_t tailLen);

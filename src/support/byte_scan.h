@@ -38,6 +38,36 @@ inline uint64_t hits64(const char* p, char a, char b) {
 #endif
 }
 
+// A set of up to 128 positions of a text (bit i of lo, then of hi, for position i), taken
+// lowest first: a line's delimiters or tabs are visited one by one, without a loop over the
+// line's blocks.
+struct PositionSet {
+    uint64_t lo;
+    uint64_t hi;
+
+    bool empty() const { return (lo | hi) == 0; }
+    // Keeps only the positions below n (at most 128).
+    void keepBelow(uint32_t n) {
+        if (n < 64) {
+            lo &= (uint64_t(1) << n) - 1;
+            hi = 0;
+        } else if (n < 128) {
+            hi &= (uint64_t(1) << (n - 64)) - 1;
+        }
+    }
+    // Removes the lowest position and returns it; the set must not be empty.
+    uint32_t take() {
+        if (lo != 0) {
+            const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(lo));
+            lo &= lo - 1;
+            return at;
+        }
+        const uint32_t at = 64 + static_cast<uint32_t>(__builtin_ctzll(hi));
+        hi &= hi - 1;
+        return at;
+    }
+};
+
 // The first byte in [p, end) equal to a or b, or null when there is none.
 inline const char* findEither(const char* p, const char* end, char a, char b) {
 #if defined(__SSE2__)

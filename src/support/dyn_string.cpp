@@ -129,31 +129,11 @@ uint32_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
 
 } // namespace
 
-namespace {
-
-// Copies kSlack bytes in one go.
-inline void copySlack(char* to, const char* from) {
-    struct Block {
-        unsigned char b[TextInput::kSlack];
-    };
-    Block block;
-    std::memcpy(&block, from, sizeof block);
-    std::memcpy(to, &block, sizeof block);
-}
-
-} // namespace
-
 void DynString::expandShort(uint32_t t) {
     // Tabs of the text as bits (the slack makes all kShortLine bytes readable).
-    uint64_t lo = hits64(buf_, '\t', '\t');
-    uint64_t hi = hits64(buf_ + 64, '\t', '\t');
-    if (length_ < 64) {
-        lo &= (uint64_t(1) << length_) - 1;
-        hi = 0;
-    } else if (length_ < kShortLine) {
-        hi &= (uint64_t(1) << (length_ - 64)) - 1;
-    }
-    if ((lo | hi) == 0) {
+    PositionSet tabs{hits64(buf_, '\t', '\t'), hits64(buf_ + 64, '\t', '\t')};
+    tabs.keepBelow(length_);
+    if (tabs.empty()) {
         return;
     }
     // Expanded into a local buffer, front to back, tab by tab: each stretch and each run of
@@ -167,16 +147,9 @@ void DynString::expandShort(uint32_t t) {
     uint32_t spare = capacity_ - length_ - 1;
     uint32_t growth = 0;
     uint32_t prev = 0;
-    while ((lo | hi) != 0) {
-        // The lowest tab of both words, then its bit cleared.
-        const uint32_t at = lo != 0 ? static_cast<uint32_t>(__builtin_ctzll(lo))
-                                    : 64 + static_cast<uint32_t>(__builtin_ctzll(hi));
-        if (lo != 0) {
-            lo &= lo - 1;
-        } else {
-            hi &= hi - 1;
-        }
-        copySlack(to, buf_ + prev);
+    while (!tabs.empty()) {
+        const uint32_t at = tabs.take();
+        std::memcpy(to, buf_ + prev, TextInput::kSlack);
         to += at - prev;
         if (spare < t) {
             growth += 2 * t;
@@ -188,7 +161,7 @@ void DynString::expandShort(uint32_t t) {
         spare -= blanks - 1;
         prev = at + 1;
     }
-    copySlack(to, buf_ + prev);
+    std::memcpy(to, buf_ + prev, TextInput::kSlack);
     const uint32_t n = static_cast<uint32_t>(to - out) + (length_ - prev);
     if (growth != 0) {
         char* grown = allocate(capacity_ + growth);
@@ -197,7 +170,7 @@ void DynString::expandShort(uint32_t t) {
         capacity_ += growth;
     }
     if (n <= TextInput::kSlack) {
-        copySlack(buf_, out);
+        std::memcpy(buf_, out, TextInput::kSlack);
     } else {
         std::memcpy(buf_, out, n);
     }

@@ -64,7 +64,8 @@ class TextInput {
         }
         n = static_cast<uint32_t>(stop - from);
         if (n <= kSlack) {
-            copyBlock(dst, from); // readable: the read buffer's slack follows its contents
+            // Readable: the read buffer's slack follows its contents.
+            std::memcpy(dst, from, kSlack);
         } else {
             std::memcpy(dst, from, n);
         }
@@ -84,16 +85,6 @@ class TextInput {
   private:
     // Fills the buffer with translated bytes; false at the end of the text.
     bool refill();
-    // Copies kSlack bytes in one go.
-    static void copyBlock(char* to, const char* from) {
-        struct Block {
-            unsigned char b[kSlack];
-        };
-        Block block;
-        std::memcpy(&block, from, sizeof block);
-        std::memcpy(to, &block, sizeof block);
-    }
-
     static constexpr size_t kBufSize = 128 * 1024;
     char* buf_;
     size_t pos_ = 0;

@@ -110,6 +110,21 @@ TEST(DynStringTabs, TextWithoutTabsKeepsItsBuffer) {
     EXPECT_EQ(s.c_str(), before);
 }
 
+TEST(DynStringTabs, TabsLeftBehindTheTextDoNotCount) {
+    // A shorter text over a buffer full of tabs: only the tabs inside the text expand,
+    // whether the text is shorter than 64 bytes, between 64 and 128 or longer.
+    for (uint32_t len : {5u, 63u, 64u, 65u, 127u, 128u, 129u}) {
+        DynString s(300);
+        s.assign(std::string(299, '\t').data(), 299);
+        std::string in(len, 'x');
+        in[1] = '\t';
+        s.assign(in.data(), len);
+        s.expandTabs(4);
+        EXPECT_EQ(text(s), "x   " + std::string(len - 2, 'x')) << len;
+        EXPECT_EQ(s.capacity(), 300u) << len;
+    }
+}
+
 TEST(DynString, ReserveGrowsExactlyAndKeepsZeroBytes) {
     DynString s("a\0b", 3);
     s.reserve(10);
