@@ -11,6 +11,7 @@
 
 #include "options/print_options.h"
 #include "postscript/print_job.h"
+#include "support/blocks.h"
 #include "support/dyn_string.h"
 #include "support/out_stream.h"
 #include "support/text_input.h"
@@ -127,11 +128,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string raw(reinterpret_cast<const char*>(data) + 2, size - 2);
 
     const std::vector<std::string> expected = modelItems(fuzz::textMode(raw), tabSize);
-    const std::vector<std::string> read = readerItems(raw, capacity, tabSize);
-    if (read != expected) {
-        fuzz::fail("line reader differs from the model",
-                   "read:\n" + fuzz::describe(read) + "expected:\n" + fuzz::describe(expected));
+    // Tab expansion in both block widths (the wide one where the processor has it).
+    for (bool wide : {false, true}) {
+        setWideBlocks(wide);
+        const std::vector<std::string> read = readerItems(raw, capacity, tabSize);
+        if (read != expected) {
+            fuzz::fail("line reader differs from the model",
+                       "read:\n" + fuzz::describe(read) + "expected:\n" + fuzz::describe(expected));
+        }
     }
+    // The document in the width the input picks (bit 7 of the capacity byte is free).
+    setWideBlocks((data[1] & 0x80) != 0);
 
     std::vector<std::string> expectedLines;
     for (const std::string& item : expected) {
@@ -158,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::vector<std::string> shown = documentLines(out.str());
     if (shown != expectedLines) {
-        fuzz::fail("document lines differ from the expanded lines",
+        fuzz::fail(wideBlocks() ? "document lines differ from the expanded lines (wide blocks)"
+                                : "document lines differ from the expanded lines",
                    "shown:\n" + fuzz::describe(shown) + "expected:\n" +
                        fuzz::describe(expectedLines));
     }

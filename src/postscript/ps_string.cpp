@@ -1,5 +1,6 @@
 #include "postscript/ps_string.h"
 
+#include "support/blocks.h"
 #include "support/byte_scan.h"
 #include "support/text_input.h"
 
@@ -125,46 +126,66 @@ void writeStringThen(OutStream& out, const char* text, size_t n, const char* tai
 
 namespace {
 
-// Delimiters among the 64 bytes at p: bit i for byte i.
-inline uint64_t delimiters64(const unsigned char* p) {
-    uint64_t mask = 0;
-    for (size_t i = 0; i < 64; i += kBlock) {
-        Block b;
-        std::memcpy(&b, p + i, kBlock);
-        mask |= uint64_t(delimiterMask(b)) << i;
-    }
-    return mask;
-}
+// The short-line kernels look at the 128 bytes the slack makes readable.
+static_assert(TextInput::kSlack == 128);
 
-} // namespace
+// writePaddedStringThen for a text of at most TextInput::kSlack bytes and a tail of at most
+// kMaxTail, with the given block width.
+constexpr size_t kMaxTail = 32;
 
-void writePaddedStringThen(OutStream& out, const char* text, size_t n, const char* tail,
-                           size_t tailLen) {
-    constexpr size_t kMaxTail = 32;
+template <class Blocks>
+__attribute__((always_inline)) inline void writeShort(OutStream& out, const char* text, size_t n,
+                                                      const char* tail, size_t tailLen) {
     constexpr size_t kShort = TextInput::kSlack;
-    if (n > kShort || tailLen > kMaxTail) {
-        writeStringThen(out, text, n, tail, tailLen);
-        return;
-    }
     // The whole text (and the slack after it) as delimiter masks, then each stretch up to the
     // next delimiter stored as one block of kShort bytes whose surplus the next store
     // overwrites: the work is the same for every line of up to kShort bytes.
-    const unsigned char* from = reinterpret_cast<const unsigned char*>(text);
-    PositionSet delimiters{delimiters64(from), delimiters64(from + 64)};
+    PositionSet delimiters{Blocks::equal64(text, '(', ')', '\\'),
+                           Blocks::equal64(text + 64, '(', ')', '\\')};
     delimiters.keepBelow(static_cast<uint32_t>(n));
     char* to = out.room(2 * n + kShort + 2 + kMaxTail);
     *to++ = '(';
     uint32_t done = 0;
     while (!delimiters.empty()) {
         const uint32_t at = delimiters.take();
-        std::memcpy(to, from + done, kShort);
+        Blocks::copy128(to, text + done);
         to += at - done;
         *to++ = '\\';
         done = at;
     }
-    std::memcpy(to, from + done, kShort);
+    Blocks::copy128(to, text + done);
     to += n - done;
     *to++ = ')';
     moveBytes(to, tail, tailLen);
     out.commit(to + tailLen);
+}
+
+// Out of line, so the choice between the widths stays a plain jump.
+__attribute__((noinline)) void writeShortNarrow(OutStream& out, const char* text, size_t n,
+                                                const char* tail, size_t tailLen) {
+    writeShort<NarrowBlocks>(out, text, n, tail, tailLen);
+}
+
+#if defined(QUILLET_WIDE_BLOCKS)
+__attribute__((target("avx2"))) void writeShortWide(OutStream& out, const char* text, size_t n,
+                                                    const char* tail, size_t tailLen) {
+    writeShort<WideBlocks>(out, text, n, tail, tailLen);
+}
+#endif
+
+} // namespace
+
+void writePaddedStringThen(OutStream& out, const char* text, size_t n, const char* tail,
+                           size_t tailLen) {
+    if (n > TextInput::kSlack || tailLen > kMaxTail) {
+        writeStringThen(out, text, n, tail, tailLen);
+        return;
+    }
+#if defined(QUILLET_WIDE_BLOCKS)
+    if (wideBlocks()) {
+        writeShortWide(out, text, n, tail, tailLen);
+        return;
+    }
+#endif
+    writeShortNarrow(out, text, n, tail, tailLen);
 }

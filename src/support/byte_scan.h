@@ -117,7 +117,7 @@ inline const char* findByte(const char* p, const char* end, char c) {
 // Copies n bytes from `from` to `to`; the ranges may overlap (like memmove). Texts of up to
 // 128 bytes (every line of ordinary text) are loaded whole before anything is stored; longer
 // ones go to memmove.
-inline void moveBytes(char* to, const char* from, size_t n) {
+__attribute__((always_inline)) inline void moveBytes(char* to, const char* from, size_t n) {
     if (n > 128) {
         std::memmove(to, from, n);
         return;

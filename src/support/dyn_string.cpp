@@ -1,5 +1,6 @@
 #include "support/dyn_string.h"
 
+#include "support/blocks.h"
 #include "support/byte_scan.h"
 #include "support/text_input.h"
 
@@ -129,52 +130,79 @@ uint32_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
 
 } // namespace
 
+// The short-line kernels look at the 128 bytes the slack makes readable.
+static_assert(TextInput::kSlack == 128);
+
+struct DynString::ShortExpansion {
+    template <class Blocks>
+    __attribute__((always_inline)) static inline void run(DynString& s, uint32_t t) {
+        // Tabs of the text as bits (the slack makes all kShortLine bytes readable).
+        PositionSet tabs{Blocks::equal64(s.buf_, '\t', '\t'),
+                         Blocks::equal64(s.buf_ + 64, '\t', '\t')};
+        tabs.keepBelow(s.length_);
+        if (tabs.empty()) {
+            return;
+        }
+        // Expanded into a local buffer, front to back, tab by tab: each stretch and each run of
+        // blanks is stored as a whole block whose surplus the next store overwrites. The growth
+        // rule is followed on the way: two tab widths whenever fewer than one tab width is
+        // spare at a tab.
+        static const char kBlanks[DynString::kMaxShortTab] = {
+            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        char out[DynString::kShortLine * DynString::kMaxShortTab + TextInput::kSlack];
+        char* to = out;
+        uint32_t spare = s.capacity_ - s.length_ - 1;
+        uint32_t growth = 0;
+        uint32_t prev = 0;
+        while (!tabs.empty()) {
+            const uint32_t at = tabs.take();
+            Blocks::copy128(to, s.buf_ + prev);
+            to += at - prev;
+            if (spare < t) {
+                growth += 2 * t;
+                spare += 2 * t;
+            }
+            const uint32_t blanks = blanksToStop(static_cast<uint32_t>(to - out), t);
+            std::memcpy(to, kBlanks, sizeof kBlanks);
+            to += blanks;
+            spare -= blanks - 1;
+            prev = at + 1;
+        }
+        Blocks::copy128(to, s.buf_ + prev);
+        const uint32_t n = static_cast<uint32_t>(to - out) + (s.length_ - prev);
+        if (growth != 0) {
+            char* grown = DynString::allocate(s.capacity_ + growth);
+            delete[] s.buf_;
+            s.buf_ = grown;
+            s.capacity_ += growth;
+        }
+        if (n <= TextInput::kSlack) {
+            Blocks::copy128(s.buf_, out);
+        } else {
+            std::memcpy(s.buf_, out, n);
+        }
+        s.setLength(n);
+    }
+
+    // Out of line, so the choice between the widths stays a plain jump.
+    __attribute__((noinline)) static void narrow(DynString& s, uint32_t t) {
+        run<NarrowBlocks>(s, t);
+    }
+#if defined(QUILLET_WIDE_BLOCKS)
+    __attribute__((target("avx2"))) static void wide(DynString& s, uint32_t t) {
+        run<WideBlocks>(s, t);
+    }
+#endif
+};
+
 void DynString::expandShort(uint32_t t) {
-    // Tabs of the text as bits (the slack makes all kShortLine bytes readable).
-    PositionSet tabs{hits64(buf_, '\t', '\t'), hits64(buf_ + 64, '\t', '\t')};
-    tabs.keepBelow(length_);
-    if (tabs.empty()) {
+#if defined(QUILLET_WIDE_BLOCKS)
+    if (wideBlocks()) {
+        ShortExpansion::wide(*this, t);
         return;
     }
-    // Expanded into a local buffer, front to back, tab by tab: each stretch and each run of
-    // blanks is stored as a whole block whose surplus the next store overwrites. The growth
-    // rule is followed on the way: two tab widths whenever fewer than one tab width is
-    // spare at a tab.
-    static const char kBlanks[kMaxShortTab] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                               ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    char out[kShortLine * kMaxShortTab + TextInput::kSlack];
-    char* to = out;
-    uint32_t spare = capacity_ - length_ - 1;
-    uint32_t growth = 0;
-    uint32_t prev = 0;
-    while (!tabs.empty()) {
-        const uint32_t at = tabs.take();
-        std::memcpy(to, buf_ + prev, TextInput::kSlack);
-        to += at - prev;
-        if (spare < t) {
-            growth += 2 * t;
-            spare += 2 * t;
-        }
-        const uint32_t blanks = blanksToStop(static_cast<uint32_t>(to - out), t);
-        std::memcpy(to, kBlanks, sizeof kBlanks);
-        to += blanks;
-        spare -= blanks - 1;
-        prev = at + 1;
-    }
-    std::memcpy(to, buf_ + prev, TextInput::kSlack);
-    const uint32_t n = static_cast<uint32_t>(to - out) + (length_ - prev);
-    if (growth != 0) {
-        char* grown = allocate(capacity_ + growth);
-        delete[] buf_;
-        buf_ = grown;
-        capacity_ += growth;
-    }
-    if (n <= TextInput::kSlack) {
-        std::memcpy(buf_, out, TextInput::kSlack);
-    } else {
-        std::memcpy(buf_, out, n);
-    }
-    setLength(n);
+#endif
+    ShortExpansion::narrow(*this, t);
 }
 
 void DynString::expandTabs(int tabSize) {

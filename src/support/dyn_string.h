@@ -74,6 +74,8 @@ class DynString {
     static constexpr uint32_t kMaxShortTab = 16;
     // expandTabs for a text of at most kShortLine bytes, 1 <= t <= kMaxShortTab.
     void expandShort(uint32_t t);
+    // expandShort's work, in both block widths (in the implementation file).
+    struct ShortExpansion;
     // Reads one chunk of at most capacity - 1 bytes into the buffer; true when the line is
     // complete (line feed consumed, form feed next, or end of file).
     bool readChunk(TextInput& in);

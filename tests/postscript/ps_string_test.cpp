@@ -2,6 +2,7 @@
 // writer copies at once, and texts longer than one piece of output room.
 
 #include "postscript/ps_string.h"
+#include "support/blocks.h"
 #include "support/text_input.h"
 
 #include <gtest/gtest.h>
@@ -97,29 +98,35 @@ TEST(StringBody, WholeStringWithTail) {
 // delimiters that must not show: every length around the 64- and 128-byte steps, a
 // delimiter at each position, and longer texts through the general path.
 TEST(StringBody, TextWithSlackAfterIt) {
-    for (size_t len = 0; len <= 140; ++len) {
-        std::string base(len, 'a');
-        for (size_t at = 0; at <= len; ++at) {
-            std::string text = base;
-            if (at < len) {
-                text[at] = "()\\"[at % 3];
+    // Both block widths (the wide one where the processor has it).
+    for (bool wide : {false, true}) {
+        const bool used = setWideBlocks(wide);
+        for (size_t len = 0; len <= 140; ++len) {
+            std::string base(len, 'a');
+            for (size_t at = 0; at <= len; ++at) {
+                std::string text = base;
+                if (at < len) {
+                    text[at] = "()\\"[at % 3];
+                }
+                std::string buffer = text + std::string(TextInput::kSlack, '(');
+                StringOutStream out;
+                out.write("<", 1);
+                writePaddedStringThen(out, buffer.data(), len, "out\n", 4);
+                out.write(">", 1);
+                ASSERT_EQ(out.str(), "<(" + escaped(text) + ")out\n>")
+                    << len << " " << at << " wide " << used;
             }
-            std::string buffer = text + std::string(TextInput::kSlack, '(');
+        }
+        // Nothing but delimiters, up to the longest text written in one step.
+        for (size_t len : {63, 64, 127, 128}) {
+            const std::string text(len, '\\');
+            const std::string buffer = text + std::string(TextInput::kSlack, ')');
             StringOutStream out;
-            out.write("<", 1);
-            writePaddedStringThen(out, buffer.data(), len, "out\n", 4);
-            out.write(">", 1);
-            ASSERT_EQ(out.str(), "<(" + escaped(text) + ")out\n>") << len << " " << at;
+            writePaddedStringThen(out, buffer.data(), len, "", 0);
+            ASSERT_EQ(out.str(), "(" + escaped(text) + ")") << len << " wide " << used;
         }
     }
-    // Nothing but delimiters, up to the longest text written in one step.
-    for (size_t len : {63, 64, 127, 128}) {
-        const std::string text(len, '\\');
-        const std::string buffer = text + std::string(TextInput::kSlack, ')');
-        StringOutStream out;
-        writePaddedStringThen(out, buffer.data(), len, "", 0);
-        ASSERT_EQ(out.str(), "(" + escaped(text) + ")") << len;
-    }
+    setWideBlocks(true);
 }
 
 } // namespace

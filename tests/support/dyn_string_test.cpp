@@ -1,3 +1,4 @@
+#include "support/blocks.h"
 #include "support/dyn_string.h"
 #include "support/text_input.h"
 
@@ -56,33 +57,37 @@ void referenceExpand(const std::string& in, uint32_t capacity, uint32_t t, std::
 }
 
 TEST(DynStringTabs, ManyTabsInATightBufferMatchColumnArithmetic) {
-    // Runs of tabs near the end of a full buffer make it grow several times; every byte of
-    // the result must be a blank or a byte of the text (no stale buffer contents).
-    uint32_t seed = 12345;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
-    // Lengths on both sides of 128 and tab widths on both sides of 16: short texts with
-    // narrow tabs take another path than the rest.
-    for (int round = 0; round < 1000; ++round) {
-        std::string in;
-        size_t len = next(300);
-        for (size_t i = 0; i < len; ++i) {
-            in += next(3) == 0 ? '\t' : static_cast<char>('a' + next(26));
+    for (bool wide : {false, true}) {
+        const bool used = setWideBlocks(wide);
+        // Runs of tabs near the end of a full buffer make it grow several times; every byte of
+        // the result must be a blank or a byte of the text (no stale buffer contents).
+        uint32_t seed = 12345;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        // Lengths on both sides of 128 and tab widths on both sides of 16: short texts with
+        // narrow tabs take another path than the rest.
+        for (int round = 0; round < 1000; ++round) {
+            std::string in;
+            size_t len = next(300);
+            for (size_t i = 0; i < len; ++i) {
+                in += next(3) == 0 ? '\t' : static_cast<char>('a' + next(26));
+            }
+            uint32_t t = 1 + next(20);
+            uint32_t capacity = static_cast<uint32_t>(in.size()) + 1 + next(4);
+            DynString s(capacity);
+            s.assign(in.data(), static_cast<uint32_t>(in.size()));
+            s.expandTabs(static_cast<int>(t));
+            std::string want;
+            uint32_t wantCapacity = 0;
+            referenceExpand(in, capacity, t, want, wantCapacity);
+            ASSERT_EQ(text(s), want) << "round " << round << " wide " << used;
+            ASSERT_EQ(s.capacity(), wantCapacity) << "round " << round << " wide " << used;
+            ASSERT_EQ(s.c_str()[s.length()], '\0');
         }
-        uint32_t t = 1 + next(20);
-        uint32_t capacity = static_cast<uint32_t>(in.size()) + 1 + next(4);
-        DynString s(capacity);
-        s.assign(in.data(), static_cast<uint32_t>(in.size()));
-        s.expandTabs(static_cast<int>(t));
-        std::string want;
-        uint32_t wantCapacity = 0;
-        referenceExpand(in, capacity, t, want, wantCapacity);
-        ASSERT_EQ(text(s), want) << "round " << round;
-        ASSERT_EQ(s.capacity(), wantCapacity) << "round " << round;
-        ASSERT_EQ(s.c_str()[s.length()], '\0');
     }
+    setWideBlocks(true);
 }
 
 TEST(DynStringTabs, ALongLineOfTabsGrowsToTheSameSize) {
@@ -111,18 +116,22 @@ TEST(DynStringTabs, TextWithoutTabsKeepsItsBuffer) {
 }
 
 TEST(DynStringTabs, TabsLeftBehindTheTextDoNotCount) {
-    // A shorter text over a buffer full of tabs: only the tabs inside the text expand,
-    // whether the text is shorter than 64 bytes, between 64 and 128 or longer.
-    for (uint32_t len : {5u, 63u, 64u, 65u, 127u, 128u, 129u}) {
-        DynString s(300);
-        s.assign(std::string(299, '\t').data(), 299);
-        std::string in(len, 'x');
-        in[1] = '\t';
-        s.assign(in.data(), len);
-        s.expandTabs(4);
-        EXPECT_EQ(text(s), "x   " + std::string(len - 2, 'x')) << len;
-        EXPECT_EQ(s.capacity(), 300u) << len;
+    for (bool wide : {false, true}) {
+        const bool used = setWideBlocks(wide);
+        // A shorter text over a buffer full of tabs: only the tabs inside the text expand,
+        // whether the text is shorter than 64 bytes, between 64 and 128 or longer.
+        for (uint32_t len : {5u, 63u, 64u, 65u, 127u, 128u, 129u}) {
+            DynString s(300);
+            s.assign(std::string(299, '\t').data(), 299);
+            std::string in(len, 'x');
+            in[1] = '\t';
+            s.assign(in.data(), len);
+            s.expandTabs(4);
+            EXPECT_EQ(text(s), "x   " + std::string(len - 2, 'x')) << len << " wide " << used;
+            EXPECT_EQ(s.capacity(), 300u) << len << " wide " << used;
+        }
     }
+    setWideBlocks(true);
 }
 
 TEST(DynString, ReserveGrowsExactlyAndKeepsZeroBytes) {
