@@ -48,12 +48,13 @@ struct PositionSet {
     bool empty() const { return (lo | hi) == 0; }
     // Keeps only the positions below n (at most 128).
     void keepBelow(uint32_t n) {
-        if (n < 64) {
-            lo &= (uint64_t(1) << n) - 1;
-            hi = 0;
-        } else if (n < 128) {
-            hi &= (uint64_t(1) << (n - 64)) - 1;
-        }
+        // As arithmetic on all-ones and all-zeros words rather than as conditions, which a
+        // compiler turns into a branch that line lengths make unpredictable.
+        const uint64_t loAll = 0 - uint64_t(n >= 64);
+        const uint64_t hiAll = 0 - uint64_t(n >= 128);
+        const uint64_t hiAny = 0 - uint64_t(n > 64);
+        lo &= ((uint64_t(1) << (n & 63)) - 1) | loAll;
+        hi &= (((uint64_t(1) << ((n - 64) & 63)) - 1) | hiAll) & hiAny;
     }
     // Removes the lowest position and returns it; the set must not be empty.
     uint32_t take() {
