@@ -9,14 +9,18 @@
 #include "options/print_options.h"
 #include "postscript/print_job.h"
 #include "postscript/ps_string.h"
+#include "support/blocks.h"
 #include "support/console.h"
 #include "support/out_stream.h"
+#include "support/text_input.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,24 +105,37 @@ const TempText& corpusFile() {
     return file;
 }
 
-// The string body of every corpus line (line by line, as printing calls it).
+// Every corpus line as printing writes it: the whole string with its "out" tail, from a line
+// buffer with slack after the text (0: 16-byte blocks, 1: 32-byte blocks where the processor
+// has them).
 void BM_StringWriter(benchmark::State& state) {
     const std::string text = bench::makeCorpus(bench::corpusBytes());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line(text, start, end - start);
+        line.append(TextInput::kSlack, ' ');
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    if (setWideBlocks(state.range(0) != 0) != (state.range(0) != 0)) {
+        state.SkipWithError("no 32-byte blocks on this processor");
+        return;
+    }
     DiscardStream out;
     for (auto _ : state) {
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) {
-                end = text.size();
-            }
-            writeStringBody(out, text.data() + start, end - start);
-            start = end + 1;
+        for (const std::string& line : lines) {
+            writePaddedStringThen(out, line.data(), line.size() - TextInput::kSlack, "out\n", 4);
         }
     }
+    setWideBlocks(true);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_StringWriter);
+BENCHMARK(BM_StringWriter)->Arg(0)->Arg(1)->ArgName("wide");
 
 void setMode(PrintOptions& options, int64_t both) {
     options.outputName.assign("bench.ps");

@@ -5,6 +5,7 @@
 #include "bench_main.h"
 #include "corpus.h"
 
+#include "support/blocks.h"
 #include "support/dyn_string.h"
 #include "support/text_input.h"
 
@@ -67,9 +68,14 @@ void BM_ReadLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLine);
 
-// Expands the tabs of every tabbed line, each copied into an 81-byte line buffer first.
+// Expands the tabs of every tabbed line, each copied into an 81-byte line buffer first (0:
+// 16-byte blocks, 1: 32-byte blocks where the processor has them).
 void BM_ExpandTabs(benchmark::State& state) {
     const std::vector<std::string>& lines = tabbedLines();
+    if (setWideBlocks(state.range(0) != 0) != (state.range(0) != 0)) {
+        state.SkipWithError("no 32-byte blocks on this processor");
+        return;
+    }
     DynString line(81);
     size_t bytes = 0;
     for (auto _ : state) {
@@ -80,9 +86,10 @@ void BM_ExpandTabs(benchmark::State& state) {
             bytes += text.size();
         }
     }
+    setWideBlocks(true);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_ExpandTabs);
+BENCHMARK(BM_ExpandTabs)->Arg(0)->Arg(1)->ArgName("wide");
 
 } // namespace
 

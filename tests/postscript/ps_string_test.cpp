@@ -123,7 +123,8 @@ TEST(StringBody, TextWithSlackAfterIt) {
             const std::string buffer = text + std::string(TextInput::kSlack, ')');
             StringOutStream out;
             writePaddedStringThen(out, buffer.data(), len, "", 0);
-            ASSERT_EQ(out.str(), "(" + escaped(text) + ")") << len << " wide " << used;
+            ASSERT_EQ(out.str(), std::string("(").append(escaped(text)).append(")"))
+                << len << " wide " << used;
         }
     }
     setWideBlocks(true);
