@@ -9,6 +9,7 @@
 #include "postscript/print_job.h"
 #include "postscript/ps_string.h"
 
+#include "support/blocks.h"
 #include "support/console.h"
 #include "support/dyn_string.h"
 #include "support/text_input.h"
@@ -100,7 +101,15 @@ class Paginator {
     void run();
 
   private:
-    bool stopped() { return !skipping_ && (job_.page_ > job_.lastPage_ || out_.failed()); }
+    // The page loop, reading lines with the given block width (see support/blocks.h).
+    template <class Blocks> void runWith();
+#if defined(QUILLET_WIDE_BLOCKS)
+    // runWith for the wide blocks, with everything it calls here compiled into it for AVX2.
+    __attribute__((target("avx2"), flatten)) void runWide();
+#endif
+    bool stopped() {
+        return !skipping_ && (job_.page_ > job_.lastPage_ || out_.failed());
+    }
     void openPageIfNeeded() {
         if (!skipping_ && !pageOpen_) {
             startPage();
@@ -133,6 +142,22 @@ class Paginator {
 };
 
 void Paginator::run() {
+#if defined(QUILLET_WIDE_BLOCKS)
+    if (wideBlocks()) {
+        runWide();
+        return;
+    }
+#endif
+    runWith<NarrowBlocks>();
+}
+
+#if defined(QUILLET_WIDE_BLOCKS)
+void Paginator::runWide() {
+    runWith<WideBlocks>();
+}
+#endif
+
+template <class Blocks> __attribute__((always_inline)) inline void Paginator::runWith() {
     TextInput& in = file_.in;
     job_.page_ = 1;
     skipping_ = job_.page_ < job_.firstPage_;
@@ -142,7 +167,7 @@ void Paginator::run() {
     while (!stopped()) {
         bool formFeed = in.peek() == '\f';
         if (!formFeed) {
-            line_.readLine(in);
+            line_.readLine<Blocks>(in);
             if (in.failed()) {
                 break;
             }

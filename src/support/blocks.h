@@ -55,6 +55,17 @@ struct WideBlocks {
 };
 #endif
 
+// The first line feed or form feed in [p, end), or null when there is none: 64 bytes at a
+// time while the range has them (a line usually ends within its first 64 bytes).
+template <class Blocks> inline const char* findLineEnd(const char* p, const char* end) {
+    for (; end - p >= 64; p += 64) {
+        if (uint64_t m = Blocks::equal64(p, '\n', '\f')) {
+            return p + __builtin_ctzll(m);
+        }
+    }
+    return findEither(p, end, '\n', '\f');
+}
+
 namespace blocks_detail {
 extern bool useWide;
 }

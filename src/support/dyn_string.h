@@ -49,9 +49,10 @@ class DynString {
     // Reads one line of `in` into this string, replacing its text. A line ends at a line
     // feed (consumed, not stored) or just before a form feed (left unread). Sets the
     // stream's failed state when no character at all could be read at the end of the file.
-    TextInput& readLine(TextInput& in) {
+    // Blocks: the block width the line is looked at with (see support/blocks.h).
+    template <class Blocks = NarrowBlocks> TextInput& readLine(TextInput& in) {
         uint32_t n = 0;
-        if (capacity_ >= 2 && in.takeLine(buf_, capacity_ - 1, n)) {
+        if (capacity_ >= 2 && in.takeLine<Blocks>(buf_, capacity_ - 1, n)) {
             setLength(n);
             return in;
         }

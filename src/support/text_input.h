@@ -3,6 +3,7 @@
 // are dropped and byte 26 ends the file. Reads are large and the buffer is fixed, so memory
 // does not grow with the file.
 
+#include "support/blocks.h"
 #include "support/byte_scan.h"
 
 #include <cstddef>
@@ -53,19 +54,21 @@ class TextInput {
     // count. dst must have room for max plus kSlack bytes; what lies after the line there is
     // overwritten. False, with nothing taken, when the line is longer than max or the buffer
     // ends first; the caller then reads it in chunks.
-    bool takeLine(char* dst, uint32_t max, uint32_t& n) {
+    // Blocks: the block width to look at the line with (see support/blocks.h).
+    template <class Blocks = NarrowBlocks> bool takeLine(char* dst, uint32_t max, uint32_t& n) {
         if (len_ - pos_ <= max) {
             return false;
         }
         const char* from = buf_ + pos_;
-        const char* stop = findEitherWide(from, from + max + 1, '\n', '\f');
+        const char* stop = findLineEnd<Blocks>(from, from + max + 1);
         if (stop == nullptr) {
             return false;
         }
         n = static_cast<uint32_t>(stop - from);
         if (n <= kSlack) {
             // Readable: the read buffer's slack follows its contents.
-            std::memcpy(dst, from, kSlack);
+            static_assert(kSlack == 128);
+            Blocks::copy128(dst, from);
         } else {
             std::memcpy(dst, from, n);
         }

@@ -2,6 +2,7 @@
 // bars, word wrap, two-up sheets, byte handling and the console progress.
 
 #include "document_fixture.h"
+#include "support/blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,42 @@ TEST(Pagination, SkippedPagesDoNotChangeTheLaterPages) {
                     << " from page " << first;
             }
         }
+    }
+}
+
+// The page loop and the line path run in 16-byte blocks everywhere and in 32-byte blocks
+// where the processor has AVX2: both must print the same document, for lines on both sides
+// of every block size, tabs, delimiters, form feeds and odd bytes, in every mode.
+TEST(Pagination, BothBlockWidthsPrintTheSameDocument) {
+    std::string content;
+    for (size_t len = 0; len < 300; len += 7) {
+        std::string line;
+        for (size_t i = 0; i < len; ++i) {
+            const char kinds[] = "ab\t(c)\\d\x00\xb3 e\r";
+            line += kinds[(i * 7 + len) % (sizeof kinds - 1)];
+        }
+        content += line + (len % 5 == 0 ? "\f" : "") + "\n";
+    }
+    auto none = [](PrintOptions&) {};
+    const std::vector<std::function<void(PrintOptions&)>> settings = {
+        none,
+        [](PrintOptions& o) { o.lineNumbers = 1; },
+        [](PrintOptions& o) { o.wordWrap = 1, o.grayBarLines = 2; },
+        [](PrintOptions& o) { o.pageBreaks = 'i', o.tabSize = 3; },
+        [](PrintOptions& o) { o.pageBreaks = 'f', o.tabSize = 20; },
+        [](PrintOptions& o) { o.twoUp = 1, o.firstPage = 3, o.headers = 1; },
+    };
+    TempDir dir;
+    const std::string path = dir.write("in.txt", content);
+    for (size_t i = 0; i < settings.size(); ++i) {
+        PrintOptions options = plainOptions();
+        options.lineHeight = kThreeLines;
+        settings[i](options);
+        setWideBlocks(false);
+        const std::string narrow = printDocumentText(options, {path}).text;
+        const bool wide = setWideBlocks(true);
+        EXPECT_EQ(printDocumentText(options, {path}).text, narrow)
+            << "settings " << i << " wide " << wide;
     }
 }
 
