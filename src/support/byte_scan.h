@@ -99,17 +99,6 @@ inline const char* findEither(const char* p, const char* end, char a, char b) {
     return nullptr;
 }
 
-// findEither for a range that usually holds a match within its first 64 bytes (a line in
-// the read buffer): 64 bytes at a time while the range has them.
-inline const char* findEitherWide(const char* p, const char* end, char a, char b) {
-    for (; end - p >= 64; p += 64) {
-        if (uint64_t m = hits64(p, a, b)) {
-            return p + __builtin_ctzll(m);
-        }
-    }
-    return findEither(p, end, a, b);
-}
-
 // The first byte in [p, end) equal to c, or null when there is none.
 inline const char* findByte(const char* p, const char* end, char c) {
     return findEither(p, end, c, c);

@@ -1,3 +1,4 @@
+#include "support/blocks.h"
 #include "support/byte_scan.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,19 @@ namespace {
 TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPositionAndLength) {
     // Lengths below, at and above the block sizes (16 and 64), the match before, inside and in the
     // last part block; the text sits inside a larger buffer whose other bytes would match.
+    // Line ends in both block widths (the wide one where the processor has it).
+    [[maybe_unused]] const bool wide = setWideBlocks(true);
     for (size_t len = 0; len <= 140; ++len) {
         std::string buffer(len + 32, '\n');
         char* text = buffer.data() + 16;
         std::fill(text, text + len, 'x');
         EXPECT_EQ(findEither(text, text + len, '\n', '\f'), nullptr) << len;
-        EXPECT_EQ(findEitherWide(text, text + len, '\n', '\f'), nullptr) << len;
+        EXPECT_EQ(findLineEnd<NarrowBlocks>(text, text + len), nullptr) << len;
+#if defined(QUILLET_WIDE_BLOCKS)
+        if (wide) {
+            EXPECT_EQ(findLineEnd<WideBlocks>(text, text + len), nullptr) << len;
+        }
+#endif
         for (size_t at = 0; at < len; ++at) {
             for (char hit : {'\n', '\f'}) {
                 text[at] = hit;
@@ -23,8 +31,14 @@ TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPositionAndLength) {
                     text[at + 1] = hit == '\n' ? '\f' : '\n'; // a later match is not taken
                 }
                 EXPECT_EQ(findEither(text, text + len, '\n', '\f'), text + at) << len << " " << at;
-                EXPECT_EQ(findEitherWide(text, text + len, '\n', '\f'), text + at)
+                EXPECT_EQ(findLineEnd<NarrowBlocks>(text, text + len), text + at)
                     << len << " " << at;
+#if defined(QUILLET_WIDE_BLOCKS)
+                if (wide) {
+                    EXPECT_EQ(findLineEnd<WideBlocks>(text, text + len), text + at)
+                        << len << " " << at;
+                }
+#endif
                 EXPECT_EQ(findByte(text, text + len, hit), text + at) << len << " " << at;
                 std::fill(text, text + len, 'x');
             }
