@@ -18,6 +18,8 @@ constexpr size_t kBlock = 16;
 // Input handled per piece of output room: each byte needs at most two output bytes, and the
 // last block store may reach one block past the end of what is kept.
 constexpr size_t kPiece = (OutStream::kMaxRoom - kBlock) / 2;
+// The longest tail the writers add in the same step as the string.
+constexpr size_t kMaxTail = 32;
 
 typedef unsigned char Block __attribute__((vector_size(kBlock)));
 
@@ -106,7 +108,6 @@ void writeStringBody(OutStream& out, const char* text, size_t n) {
 }
 
 void writeStringThen(OutStream& out, const char* text, size_t n, const char* tail, size_t tailLen) {
-    constexpr size_t kMaxTail = 32;
     if (n > kPiece - kMaxTail || tailLen > kMaxTail) {
         out.put('(');
         writeStringBody(out, text, n);
@@ -131,8 +132,6 @@ static_assert(TextInput::kSlack == 128);
 
 // writePaddedStringThen for a text of at most TextInput::kSlack bytes and a tail of at most
 // kMaxTail, with the given block width.
-constexpr size_t kMaxTail = 32;
-
 template <class Blocks>
 __attribute__((always_inline)) inline void writeShort(OutStream& out, const char* text, size_t n,
                                                       const char* tail, size_t tailLen) {
