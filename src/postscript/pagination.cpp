@@ -2,9 +2,14 @@
 // bars, line numbers, word wrap and the console progress.
 //
 // The pages before firstPage go through the same loop with nothing written, so a page has
-// the same content whether or not the pages before it are skipped. Every output piece of a
-// wrapped line takes one line slot; a page that fills in the middle of a wrapped line ends
-// there and the rest of the line continues at the top of the next page.
+// the same content (line numbers included) whether or not the pages before it are skipped.
+// Every output piece of a wrapped line takes one line slot; a page that fills in the middle
+// of a wrapped line ends there and the rest of the line continues at the top of the next
+// page. Pieces are as wide as the text width allows, 80 characters at most.
+//
+// Text the document leaves out is counted (lines past the right margin, lines below the
+// bottom margin in form-feed-only mode, the rest of a file after the last page of the range)
+// and told in one line each on standard error after the file's progress.
 
 #include "postscript/print_job.h"
 #include "postscript/ps_string.h"
@@ -14,6 +19,7 @@
 #include "support/dyn_string.h"
 #include "support/text_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,8 +30,7 @@
 
 namespace {
 
-// Width of a wrapped piece, in characters, and of the line-number prefix of a piece.
-constexpr uint32_t kWrapWidth = 80;
+// Width of the line-number prefix of a wrapped piece.
 constexpr uint32_t kNumberWidth = 5;
 const char kBlankPrefix[] = "     ";
 
@@ -95,10 +100,11 @@ struct InputFile {
 // The working state of one printFile call.
 class Paginator {
   public:
-    Paginator(PrintJob& job, InputFile& file)
-        : job_(job), o_(*job.options_), out_(job.out()), file_(file), console_(consoleStream()) {}
+    Paginator(PrintJob& job, InputFile& file);
 
     void run();
+    // Writes a line on standard error for each kind of text this file's pages left out.
+    void reportCuts() const;
 
   private:
     // The page loop, reading lines with the given block width (see support/blocks.h).
@@ -116,6 +122,16 @@ class Paginator {
         }
     }
     void takeSlot();
+    // True when the next slot lies below the bottom margin (form-feed-only mode).
+    bool belowPage() const {
+        return o_.pageBreaks == 'f' && !skipping_ && lineInPage_ >= job_.linesPerPage_;
+    }
+    // Counts a printed line of `cells` characters that the right margin cuts.
+    void noteWidth(uint64_t cells) {
+        if (cells > job_.cellsPerLine_ && !belowPage()) {
+            ++cutRight_;
+        }
+    }
     void nextPage();
     void leaveSkip();
     void printLine();
@@ -139,7 +155,32 @@ class Paginator {
     int64_t lastFlushMs_ = -1; // when the console was last flushed (monotonic), -1 never
     DynString line_{81};
     DynString numbered_{81};
+    // Characters of text per wrapped piece after the prefix, and the header's file name:
+    // the path, or "..." and its last headerTail_ bytes when the whole one is too long.
+    uint32_t wrapStep_;
+    bool headerShortened_ = false;
+    size_t headerTail_ = 0;
+    // Text left out: lines cut at the right margin, lines below the bottom margin, and
+    // whether the last page of the range ended the file early.
+    int64_t cutRight_ = 0;
+    int64_t cutBottom_ = 0;
+    bool stoppedEarly_ = false;
 };
+
+Paginator::Paginator(PrintJob& job, InputFile& file)
+    : job_(job), o_(*job.options_), out_(job.out()), file_(file), console_(consoleStream()) {
+    const uint32_t prefix = o_.lineNumbers ? kNumberWidth : 0;
+    wrapStep_ = job_.wrapWidth_ > prefix + 1 ? job_.wrapWidth_ - prefix : 1;
+    // The name is centred between the date at the left and the time at the right: it may
+    // take the cells that leave one blank cell and the longer of the two on either side.
+    const size_t side = std::max(std::strlen(file.dateText), std::strlen(file.timeText)) + 1;
+    const uint64_t room = job_.cellsPerLine_ > 2 * side ? job_.cellsPerLine_ - 2 * side : 0;
+    const size_t length = std::strlen(file.path);
+    if (length > room) {
+        headerShortened_ = true;
+        headerTail_ = room > 3 ? static_cast<size_t>(room - 3) : 0;
+    }
+}
 
 void Paginator::run() {
 #if defined(QUILLET_WIDE_BLOCKS)
@@ -175,6 +216,12 @@ template <class Blocks> __attribute__((always_inline)) inline void Paginator::ru
         openPageIfNeeded();
         if (!formFeed) {
             printLine();
+            // Pages do not end inside a line in form-feed-only mode: the line's last slot
+            // is the page's last. An empty line without a number loses nothing.
+            if (o_.pageBreaks == 'f' && !skipping_ && lineInPage_ > job_.linesPerPage_ &&
+                (o_.lineNumbers || !line_.empty())) {
+                ++cutBottom_;
+            }
         } else {
             in.get();
             if (o_.pageBreaks == 'i') {
@@ -189,6 +236,10 @@ template <class Blocks> __attribute__((always_inline)) inline void Paginator::ru
     } else if (pageOpen_) {
         endPage(true);
     }
+    // Ended by the page range with text still to come: a wrapped line cut short, or more
+    // input (anything left would start another page).
+    stoppedEarly_ = job_.page_ > job_.lastPage_ && job_.firstPage_ <= job_.lastPage_ &&
+                    !out_.failed() && (stoppedEarly_ || in.peek() != TextInput::kEnd);
     std::fputc('\n', console_);
 }
 
@@ -227,9 +278,9 @@ void Paginator::printLine() {
     }
     const DynString* text = &line_;
     if (o_.lineNumbers) {
-        // Skipped lines are not numbered; their pieces are cut as if they were.
-        uint32_t n = kNumberWidth;
-        const char* number = skipping_ ? kBlankPrefix : lineNo_.next(n);
+        // Skipped lines are numbered too, so the numbers name the lines of the file.
+        uint32_t n = 0;
+        const char* number = lineNo_.next(n);
         if (!o_.wordWrap) {
             // One piece: the number and the line go out side by side, without joining them.
             if (!skipping_) {
@@ -237,6 +288,7 @@ void Paginator::printLine() {
                     out_.puts(" grayBar\n");
                 }
                 writePiece(number, n, line_.c_str(), line_.length());
+                noteWidth(uint64_t(n) + line_.length());
             }
             takeSlot();
             return;
@@ -262,14 +314,15 @@ void Paginator::printLine() {
                 out_.puts(" grayBar\n");
             }
             writePiece("", 0, data, len);
+            noteWidth(len);
         }
         takeSlot();
         return;
     }
-    // Pieces of at most 80 characters: the prefix (line number and blank, later five
-    // blanks) and the next 80 - prefix characters of the rest.
+    // Pieces of the wrap width: the prefix (line number and blank, later five blanks) and
+    // the next characters of the rest.
     const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
-    const uint32_t step = kWrapWidth - w;
+    const uint32_t step = wrapStep_;
     const char* prefix = data;
     const char* rest = data + w;
     uint32_t restLen = len - w;
@@ -289,6 +342,7 @@ void Paginator::printLine() {
         restLen -= step;
         prefix = kBlankPrefix;
         if (stopped()) {
+            stoppedEarly_ = true;
             return;
         }
     }
@@ -331,10 +385,18 @@ void Paginator::startPage() {
     pageOpen_ = true;
     out_.puts("clipArea");
     if (o_.headers) {
-        for (const char* text : {file_.path, static_cast<const char*>(file_.dateText),
-                                 static_cast<const char*>(file_.timeText)}) {
+        out_.put('(');
+        if (headerShortened_) {
+            const char* path = file_.path;
+            out_.puts("...");
+            writeNameStringBody(out_, path + std::strlen(path) - headerTail_, headerTail_);
+        } else {
+            writeNameStringBody(out_, file_.path, std::strlen(file_.path));
+        }
+        out_.put(')');
+        for (const char* text : {file_.dateText, file_.timeText}) {
             out_.put('(');
-            writeString(text, static_cast<uint32_t>(std::strlen(text)));
+            writeNameStringBody(out_, text, std::strlen(text));
             out_.put(')');
         }
         out_.puts("header");
@@ -387,12 +449,38 @@ void Paginator::endPage(bool last) {
     }
 }
 
+void Paginator::reportCuts() const {
+    if (cutRight_ == 0 && cutBottom_ == 0 && !stoppedEarly_) {
+        return;
+    }
+    std::fflush(console_);
+    const std::string name = printableName(file_.path);
+    if (cutRight_ > 0) {
+        std::fprintf(stderr, "%s: %lld %s cut at the right margin (-W wraps %s)\n", name.c_str(),
+                     static_cast<long long>(cutRight_), cutRight_ == 1 ? "line was" : "lines were",
+                     cutRight_ == 1 ? "it" : "them");
+    }
+    if (cutBottom_ > 0) {
+        std::fprintf(stderr, "%s: %lld %s cut at the bottom margin (-Pn breaks full pages)\n",
+                     name.c_str(), static_cast<long long>(cutBottom_),
+                     cutBottom_ == 1 ? "line was" : "lines were");
+    }
+    if (stoppedEarly_) {
+        std::fprintf(stderr, "%s: printing stopped after page %d (-z sets the last page)\n",
+                     name.c_str(), static_cast<int>(job_.lastPage_));
+    }
+}
+
 bool PrintJob::printFile(const char* path) {
     InputFile file;
     file.open(path);
     FILE* console = consoleStream();
     std::fputs(path, console);
-    Paginator(*this, file).run();
+    {
+        Paginator paginator(*this, file);
+        paginator.run();
+        paginator.reportCuts();
+    }
     int err = file.openError != 0 ? file.openError : file.in.readError();
     file.in.close();
     if (err != 0) {

@@ -1,6 +1,7 @@
 #include "postscript/print_job.h"
 
 #include "postscript/glyph_font.h"
+#include "postscript/ps_string.h"
 #include "support/tray_marker.h"
 
 #include <cstring>
@@ -97,12 +98,7 @@ void PrintJob::writeSetup() {
         // A name typed with blanks or delimiters ("Times Roman") would break the document
         // as /Name: it is written as a string and made a name by the interpreter.
         o.put('(');
-        for (uint32_t i = 0; i < font.length(); ++i) {
-            if (font[i] == '(' || font[i] == ')' || font[i] == '\\') {
-                o.put('\\');
-            }
-            o.put(font[i]);
-        }
+        writeNameStringBody(o, font.c_str(), font.length());
         o.puts(")cvn");
     }
     o.puts(" findfont fontSize scalefont setfont\n");

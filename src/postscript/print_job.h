@@ -58,6 +58,13 @@ class PrintJob {
     float xMax() const { return xMax_; }
     float yMax() const { return yMax_; }
     int32_t linesPerPage() const { return linesPerPage_; }
+    // Character cells of 0.6 x font size that fit the text width (0 when none): text past
+    // them is cut off at the right margin.
+    uint64_t cellsPerLine() const { return cellsPerLine_; }
+    // Characters per wrapped piece (-W), the number and its blank included: 80, or fewer
+    // when fewer cells fit, at least 1.
+    uint32_t wrapWidth() const { return wrapWidth_; }
+    static constexpr uint32_t kMaxWrapWidth = 80;
     int32_t pagesOut() const { return pagesOut_; }
     // The page range in effect (two-up widens it to whole sheets).
     int32_t firstPage() const { return firstPage_; }
@@ -81,6 +88,8 @@ class PrintJob {
     // Text lines per page; zero or negative when the settings leave no room (each page then
     // holds one line).
     int32_t linesPerPage_ = 0;
+    uint64_t cellsPerLine_ = 0;
+    uint32_t wrapWidth_ = kMaxWrapWidth;
     // The current page within the current file (restarts at 1 per file) and the sheets
     // written so far: 32-bit, since real files pass 32767 pages.
     int32_t page_ = 0;

@@ -106,6 +106,15 @@ void PrintJob::computeGeometry() {
         linesPerPage_ = static_cast<int32_t>(lines);
     }
     dropFactor_ = stored(double(o.lineHeight) * 0.28125 + 0.40625);
+    // Cells of 0.6 x font size (the advance of Courier and of the glyph font) that fit the
+    // text width: width / (0.6 f) formed as 5 width / (3 f), exact where it is a whole
+    // number. A width that is not a number (no room) counts as no cell.
+    const double cells = std::floor(5 * (double(xMax_) - double(xMin_)) / (3 * double(o.fontSize)));
+    constexpr double kManyCells = 1e18;
+    cellsPerLine_ = !(cells > 0) ? 0 : cells > kManyCells ? uint64_t(kManyCells) : uint64_t(cells);
+    wrapWidth_ = cellsPerLine_ >= kMaxWrapWidth ? kMaxWrapWidth
+                 : cellsPerLine_ >= 1           ? static_cast<uint32_t>(cellsPerLine_)
+                                                : 1;
 }
 
 void PrintJob::writeProlog() {

@@ -107,6 +107,23 @@ void writeStringBody(OutStream& out, const char* text, size_t n) {
     }
 }
 
+void writeNameStringBody(OutStream& out, const char* text, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c == 127) {
+            const char escape[4] = {'\\', static_cast<char>('0' + (c >> 6)),
+                                    static_cast<char>('0' + ((c >> 3) & 7)),
+                                    static_cast<char>('0' + (c & 7))};
+            out.write(escape, sizeof escape);
+            continue;
+        }
+        if (c == '(' || c == ')' || c == '\\') {
+            out.put('\\');
+        }
+        out.put(static_cast<char>(c));
+    }
+}
+
 void writeStringThen(OutStream& out, const char* text, size_t n, const char* tail, size_t tailLen) {
     if (n > kPiece - kMaxTail || tailLen > kMaxTail) {
         out.put('(');

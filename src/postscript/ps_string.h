@@ -3,6 +3,11 @@
 // 128 to 255 included) except "(", ")" and "\", which get a backslash before them. No octal
 // escapes and no line breaks are added, so the printed text is exactly the input's bytes.
 // This is the innermost step of printing: every input byte passes through it.
+//
+// Every other string built from outside input (a file name in a header, a font name) goes
+// through writeNameStringBody, which also writes the control bytes as octal escapes: a line
+// feed there would start a line of the document, and a line starting with "%%" is read as a
+// structuring comment by print spoolers.
 
 #include "support/out_stream.h"
 
@@ -21,3 +26,8 @@ void writeStringThen(OutStream& out, const char* text, size_t n, const char* tai
 // of steps. Fails only as the stream does.
 void writePaddedStringThen(OutStream& out, const char* text, size_t n, const char* tail,
                            size_t tailLen);
+
+// Writes the n bytes of a string that is not a text line: "(", ")" and "\" with a backslash
+// before them, bytes below 32 and byte 127 as three-digit octal escapes ("\012"), every other
+// byte unchanged. Fails only as the stream does.
+void writeNameStringBody(OutStream& out, const char* text, size_t n);

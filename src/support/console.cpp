@@ -11,3 +11,13 @@ FILE* consoleStream() {
 void useStderrForConsole(bool on) {
     toStderr = on;
 }
+
+std::string printableName(const char* name) {
+    std::string shown(name);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) {
+            c = '?';
+        }
+    }
+    return shown;
+}

@@ -3,8 +3,12 @@
 // standard error while the document itself is written to standard output (output "-").
 
 #include <cstdio>
+#include <string>
 
 // The stream for banner, usage text and progress.
 FILE* consoleStream();
 // Moves console output to standard error (true) or back to standard output (false).
 void useStderrForConsole(bool on);
+// The name as it may be shown on a terminal: every byte below 32 and 127 becomes '?', so a
+// name cannot move the cursor, clear the screen or retitle the window. Never fails.
+std::string printableName(const char* name);

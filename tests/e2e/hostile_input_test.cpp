@@ -95,20 +95,26 @@ TEST(HostileInput, OddAndHugeInputFiles) {
              }
              return printOne(d, bytes + "\n" + bytes);
          },
-         {0, "", 1}},
+         {0, "in.txt: 2 lines were cut at the right margin (-W wraps them)\n", 1}},
         {"a 10 MB line",
          [&](const TempDir& d) { return printOne(d, tenMegabytes + "\n"); },
-         {0, "", 1}},
+         {0, "in.txt: 1 line was cut at the right margin (-W wraps it)\n", 1}},
         // 131072 pieces of 80 characters: the default last page, 999, ends the document.
         {"a 10 MB line wrapped",
          [&](const TempDir& d) {
              return printOne(d, tenMegabytes, {"-W", "-FCourier"});
          },
-         {0, "", 999}},
-        // Pages end only at form feeds, so every line is read and printed on one page.
+         {0, "in.txt: printing stopped after page 999 (-z sets the last page)\n", 999}},
+        // Pages end only at form feeds, so every line is read and printed on one page; the
+        // empty lines below the bottom margin lose nothing.
         {"a million empty lines",
          [](const TempDir& d) { return printOne(d, std::string(1000000, '\n'), {"-Pf"}); },
          {0, "", 1}},
+        {"a million numbered lines on one page",
+         [](const TempDir& d) {
+             return printOne(d, std::string(1000000, '\n'), {"-Pf", "-n"});
+         },
+         {0, "in.txt: 999934 lines were cut at the bottom margin (-Pn breaks full pages)\n", 1}},
         {"carriage returns only",
          [](const TempDir& d) { return printOne(d, std::string(5000, '\r')); },
          {0, "", 0}},
@@ -218,12 +224,12 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
 TEST(HostileInput, ValuesAtAndPastTheLimits) {
     const std::string text = "a\tb\nsecond line\nthird line\n";
     const Row rows[] = {
-        // A 32767-point font leaves no room: one line per page.
+        // A 32767-point font leaves no room: one line per page, no character cell.
         {"16-bit maxima",
          [&](const TempDir& d) {
              return printOne(d, text, {"-s32767", "-t32767", "-G32767", "-z32767", "-h"});
          },
-         {0, "", 3}},
+         {0, "in.txt: 3 lines were cut at the right margin (-W wraps them)\n", 3}},
         // Clamped to 32767: the first page is past the three-line file.
         {"past the 16-bit limits",
          [&](const TempDir& d) {
@@ -255,12 +261,13 @@ TEST(HostileInput, ValuesAtAndPastTheLimits) {
          [&](const TempDir& d) {
              return printOne(d, text, {"-L20", "-R20", "-T20", "-B20", "-h", "-n", "-G1"});
          },
-         {0, "", 3}},
+         {0, "in.txt: 3 lines were cut at the right margin (-W wraps them)\n", 3}},
+        // No character cell fits: pieces of one character, one per page (30 pages).
         {"margins larger than the paper, two-up and landscape",
          [&](const TempDir& d) {
              return printOne(d, text, {"-L9", "-T12", "-2", "-r", "-W"});
          },
-         {0, "", 2}},
+         {0, "", 15}},
     };
     for (const Row& row : rows) {
         runRow(row);

@@ -77,12 +77,12 @@ TEST(Pagination, PageBreaksLinesAndBytes) {
         {"tabs expanded", "a\tb\n", [](PrintOptions& o) { o.tabSize = 4; }, "<1 1>a   b|</>"},
         {"last page stops", "a\nb\nc\nd\n", [](PrintOptions& o) { o.lastPage = 1; },
          "<1 1>a|b|c|</>"},
-        {"numbers restart at the first printed page", "1\n2\n3\n4\n5\n",
+        {"numbers name the file's lines on a page range", "1\n2\n3\n4\n5\n",
          [](PrintOptions& o) {
              o.lineNumbers = 1;
              o.firstPage = 2;
          },
-         "<2 1>0001 4|0002 5|</>"},
+         "<2 1>0004 4|0005 5|</>"},
         {"numbered empty line", "\n", [](PrintOptions& o) { o.lineNumbers = 1; }, "<1 1>0001 |</>"},
         {"gray bars of two lines", "1\n2\n3\n4\n5\n6\n",
          [](PrintOptions& o) {
@@ -101,6 +101,30 @@ TEST(Pagination, PageBreaksLinesAndBytes) {
              std::string(50, 'w') + "|</>"},
         {"wrap: exactly 80 characters is one piece", w80 + "\n",
          [](PrintOptions& o) { o.wordWrap = 1; }, "<1 1>" + w80 + "|</>"},
+        // 504 points of text width hold 70 cells of 7.2 points and 1 of 300; 450 points
+        // (-L1.5) hold 75 cells of 6.
+        {"wrap: a 12-point font wraps at the 70 cells that fit", w200 + "\n",
+         [](PrintOptions& o) {
+             o.wordWrap = 1;
+             o.fontSize = 12;
+             o.pageBreaks = 'f';
+         },
+         "<1 1>" + std::string(70, 'w') + "|" + std::string(70, 'w') + "|" + std::string(60, 'w') +
+             "|</>"},
+        {"wrap: numbered pieces of 75 cells", w200 + "\n",
+         [](PrintOptions& o) {
+             o.wordWrap = 1;
+             o.lineNumbers = 1;
+             o.leftMargin = 1.5f;
+         },
+         "<1 1>0001 " + std::string(70, 'w') + "|     " + std::string(70, 'w') + "|     " +
+             std::string(60, 'w') + "|</>"},
+        {"wrap: at least one character per piece", "abc\n",
+         [](PrintOptions& o) {
+             o.wordWrap = 1;
+             o.fontSize = 500;
+         },
+         "<1 1>a|b|c|</>"},
         {"wrap: a full page ends inside the line", "x\ny\n" + w200 + "\n",
          [](PrintOptions& o) { o.wordWrap = 1; },
          "<1 1>x|y|" + w80 + "|</><2 2>" + w80 + "|" + w40 + "|</>"},
@@ -128,6 +152,154 @@ TEST(Pagination, PageBreaksLinesAndBytes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(summary(printed(c.content, c.set)), c.expected) << c.name;
+    }
+}
+
+// Text the document leaves out is told on standard error, one line per kind and file, after
+// the file's progress; the document itself stays as it was.
+TEST(Pagination, LeftOutTextIsToldOnStandardError) {
+    const std::string x84(84, 'x'); // as wide as the text width at 10 points (504 / 6)
+    const std::string x85(85, 'x');
+    const std::string right1 = "1 line was cut at the right margin (-W wraps it)";
+    const std::string bottom1 = "1 line was cut at the bottom margin (-Pn breaks full pages)";
+    const std::string stop1 = "printing stopped after page 1 (-z sets the last page)";
+    auto none = [](PrintOptions&) {};
+    auto formFeedsOnly = [](PrintOptions& o) { o.pageBreaks = 'f'; };
+    const struct {
+        const char* name;
+        std::string content;
+        std::function<void(PrintOptions&)> set;
+        std::vector<std::string> told; // each after "path: "
+    } cases[] = {
+        {"a line as wide as the text fits", x84 + "\n", none, {}},
+        {"wider lines",
+         x85 + "\nshort\n" + x85 + "\n",
+         none,
+         {"2 lines were cut at the right margin (-W wraps them)"}},
+        {"the number counts",
+         std::string(80, 'x') + "\n",
+         [](PrintOptions& o) { o.lineNumbers = 1; },
+         {right1}},
+        {"tabs count expanded", std::string(11, '\t') + "x\n", none, {right1}},
+        {"fewer cells at 12 points",
+         std::string(70, 'x') + "\n" + std::string(71, 'x') + "\n",
+         [](PrintOptions& o) { o.fontSize = 12; },
+         {right1}},
+        {"-W wraps instead", x85 + "\n", [](PrintOptions& o) { o.wordWrap = 1; }, {}},
+        {"skipped pages are not printed",
+         x85 + "\nb\nc\nd\n",
+         [](PrintOptions& o) { o.firstPage = 2; },
+         {}},
+        {"-Pf: below the bottom margin",
+         "1\n2\n3\n4\n5\n",
+         formFeedsOnly,
+         {"2 lines were cut at the bottom margin (-Pn breaks full pages)"}},
+        {"-Pf: an empty line loses nothing, a wide one below is told once",
+         "1\n2\n3\n\n" + x85 + "\n",
+         formFeedsOnly,
+         {bottom1}},
+        {"-Pf: a numbered empty line loses its number",
+         "1\n2\n3\n\n",
+         [](PrintOptions& o) {
+             o.pageBreaks = 'f';
+             o.lineNumbers = 1;
+         },
+         {bottom1}},
+        {"-Pf: a wrapped line partly below",
+         "1\n2\n" + w200 + "\n",
+         [](PrintOptions& o) {
+             o.pageBreaks = 'f';
+             o.wordWrap = 1;
+         },
+         {bottom1}},
+        {"-Pf: each form feed starts a new page", "1\n2\n3\f4\n5\n6\n", formFeedsOnly, {}},
+        {"the last page with text after it",
+         "a\nb\nc\nd\n",
+         [](PrintOptions& o) { o.lastPage = 1; },
+         {stop1}},
+        {"the last page at the end of the file",
+         "a\nb\nc\n",
+         [](PrintOptions& o) { o.lastPage = 1; },
+         {}},
+        {"the last page inside the last line",
+         "x\ny\n" + w200,
+         [](PrintOptions& o) {
+             o.wordWrap = 1;
+             o.lastPage = 1;
+         },
+         {stop1}},
+        // Five lines per two-up page; the range widens to the whole first sheet.
+        {"two-up: the last page of the sheet",
+         std::string(11, '\n'),
+         [](PrintOptions& o) {
+             o.twoUp = 1;
+             o.lastPage = 1;
+         },
+         {"printing stopped after page 2 (-z sets the last page)"}},
+        {"every kind, in this order",
+         x85 + "\n2\n3\n4\n\fnext\n",
+         [](PrintOptions& o) {
+             o.pageBreaks = 'f';
+             o.lastPage = 1;
+         },
+         {right1, bottom1, stop1}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.write("in.txt", c.content);
+        PrintOptions options = plainOptions();
+        options.lineHeight = kThreeLines;
+        c.set(options);
+        testing::internal::CaptureStderr();
+        auto doc = printDocumentText(options, {path});
+        std::string expected;
+        for (const auto& line : c.told) {
+            expected += path + ": " + line + "\n";
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.name;
+        EXPECT_TRUE(doc.allRead) << c.name;
+    }
+
+    // The name as a terminal may show it: control characters as '?'.
+    TempDir dir;
+    const std::string path = dir.write("a\x1b]0;title\a.txt", x85 + "\n");
+    testing::internal::CaptureStderr();
+    printDocumentText(plainOptions(), {path});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              dir.path() + "/a?]0;title?.txt: " + right1 + "\n");
+}
+
+// The file name is centred in the header between the date at the left and the time at the
+// right. A name too long for the room between them loses its start to "...", so the three
+// keep a blank cell apart.
+TEST(Pagination, LongHeaderNamesAreShortenedFromTheLeft) {
+    doctest::useUtc();
+    TempDir dir;
+    const std::string file = dir.write("name.txt", "text\n");
+    doctest::setFileTime(file, 1995, 3, 7, 9, 5);
+    // A path of the given length naming the file: repeated slashes pad it.
+    auto pathOf = [&](size_t length) {
+        const std::string tail = "/name.txt";
+        EXPECT_LT(dir.path().size() + tail.size(), length) << "TMPDIR too long for the test";
+        return dir.path() + std::string(length - dir.path().size() - tail.size(), '/') + tail;
+    };
+    // 84 cells at 10 points, 70 at 12; "3/7/95" is the longer side with its blank (7).
+    const struct {
+        size_t length;
+        int16_t fontSize;
+        size_t shown; // 0: the name unchanged
+    } cases[] = {{70, 10, 0}, {71, 10, 70}, {200, 10, 70}, {56, 12, 0}, {57, 12, 56}};
+    for (const auto& c : cases) {
+        const std::string path = pathOf(c.length);
+        PrintOptions options = plainOptions();
+        options.headers = 1;
+        options.fontSize = c.fontSize;
+        const std::string pages = pagesOf(printDocumentText(options, {path}).text);
+        const std::string name =
+            c.shown == 0 ? path : "..." + path.substr(path.size() - (c.shown - 3));
+        EXPECT_NE(pages.find("clipArea(" + name + ")(3/7/95)(9:05)header"), std::string::npos)
+            << c.length << " " << c.fontSize << "\n"
+            << pages.substr(0, 300);
     }
 }
 
@@ -184,8 +356,8 @@ TEST(Pagination, EveryFileStartsItsOwnPagesAndSheets) {
     EXPECT_NE(doc.text.find("%%Trailer\n%%Pages: 3\n"), std::string::npos);
 }
 
-// The text pieces of each page, with an optional prefix width cut off (line numbers).
-std::vector<std::vector<std::string>> pageTexts(const std::string& pages, size_t cut) {
+// The text pieces of each page, line numbers included.
+std::vector<std::vector<std::string>> pageTexts(const std::string& pages) {
     std::vector<std::vector<std::string>> result;
     std::istringstream in(pages);
     std::string line;
@@ -195,7 +367,7 @@ std::vector<std::vector<std::string>> pageTexts(const std::string& pages, size_t
         } else if (!result.empty() && line.size() >= 5 &&
                    line.compare(line.size() - 4, 4, ")out") == 0) {
             size_t open = line.find('(');
-            result.back().push_back(line.substr(open + 1 + cut, line.size() - 5 - open - cut));
+            result.back().push_back(line.substr(open + 1, line.size() - 5 - open));
         } else if (!result.empty() && line.find("blank") != std::string::npos) {
             result.back().push_back("");
         }
@@ -216,26 +388,25 @@ TEST(Pagination, SkippedPagesDoNotChangeTheLaterPages) {
         }
     }
     for (char mode : {'n', 'i', 'f'}) {
-        for (int flags = 0; flags < 4; ++flags) {
+        for (int flags = 0; flags < 8; ++flags) {
             auto set = [&](PrintOptions& o) {
                 o.pageBreaks = mode;
                 o.wordWrap = (flags & 1) != 0;
                 o.lineNumbers = (flags & 2) != 0;
+                // A font size at which fewer than 80 cells fit: narrower pieces.
+                o.fontSize = (flags & 4) != 0 ? 16 : 10;
             };
-            size_t cut = (flags & 2) != 0 ? 5 : 0;
-            auto all = pageTexts(printed(content, set), cut);
+            auto all = pageTexts(printed(content, set));
             ASSERT_GT(all.size(), 2u);
             for (int first = 2; first <= static_cast<int>(all.size()); ++first) {
-                auto from = pageTexts(printed(content,
-                                              [&](PrintOptions& o) {
-                                                  set(o);
-                                                  o.firstPage = static_cast<int16_t>(first);
-                                              }),
-                                      cut);
+                auto from = pageTexts(printed(content, [&](PrintOptions& o) {
+                    set(o);
+                    o.firstPage = static_cast<int16_t>(first);
+                }));
                 ASSERT_FALSE(from.empty()) << mode << flags << " from page " << first;
                 EXPECT_EQ(from.front(), all[static_cast<size_t>(first - 1)])
-                    << "mode " << mode << " wrap " << (flags & 1) << " numbers " << (flags >> 1)
-                    << " from page " << first;
+                    << "mode " << mode << " wrap " << (flags & 1) << " numbers "
+                    << ((flags >> 1) & 1) << " size " << (flags >> 2) << " from page " << first;
             }
         }
     }

@@ -1,5 +1,6 @@
 // The string body writer: delimiters escaped wherever they fall relative to the blocks the
-// writer copies at once, and texts longer than one piece of output room.
+// writer copies at once, and texts longer than one piece of output room. The writer for
+// names: control bytes as octal escapes.
 
 #include "postscript/ps_string.h"
 #include "support/blocks.h"
@@ -128,6 +129,30 @@ TEST(StringBody, TextWithSlackAfterIt) {
         }
     }
     setWideBlocks(true);
+}
+
+// A name's line feed would start a line of the document that a spooler reads as a
+// structuring comment; every byte below 32 and 127 goes in as an octal escape instead.
+TEST(NameString, ControlBytesAsOctalEscapes) {
+    const struct {
+        std::string name;
+        std::string body;
+    } cases[] = {
+        {"plain/path.txt", "plain/path.txt"},
+        {"a(b)\\c", "a\\(b\\)\\\\c"},
+        {"\n%%Page: 2 2\n", "\\012%%Page: 2 2\\012"},
+        {std::string("\0\x01\t\r\x1b\x1f\x7f", 7), "\\000\\001\\011\\015\\033\\037\\177"},
+        // Printable bytes, digits after an escape and bytes above 127 stay as they are.
+        {" ~\x80\xff", " ~\x80\xff"},
+        {"\n123", "\\012123"},
+    };
+    for (const auto& c : cases) {
+        StringOutStream out;
+        out.write("<", 1);
+        writeNameStringBody(out, c.name.data(), c.name.size());
+        out.write(">", 1);
+        EXPECT_EQ(out.str(), marked(c.body)) << c.body;
+    }
 }
 
 } // namespace
