@@ -145,6 +145,48 @@ TEST(HostileInput, OddAndHugeInputFiles) {
     }
 }
 
+// The lines of a document that a spooler reads as structuring comments, but for the
+// creation date (which moves on between runs).
+std::vector<std::string> commentLines(const std::string& doc) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < doc.size();) {
+        size_t end = doc.find('\n', at);
+        end = end == std::string::npos ? doc.size() : end;
+        if (doc.compare(at, 2, "%%") == 0 && doc.compare(at, 15, "%%CreationDate:") != 0) {
+            lines.push_back(doc.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A file name goes into the page headers: whatever it holds, the document keeps the
+// structuring comments of a plainly named file and Ghostscript still reads it as made.
+TEST(HostileInput, FileNamesCannotWriteIntoTheDocument) {
+    TempDir plainDir;
+    plainDir.write("plain", "text\n");
+    ASSERT_EQ(runQuillet({"-h", "-oout.ps", "plain"}, plainDir.path()).status, 0);
+    const std::vector<std::string> expected =
+        commentLines(testsupport::readFile(plainDir.file("out.ps")));
+    const char* const names[] = {
+        "\n%%Page: 2 2\n<494e4a45435445440a> print flush %",
+        "\n%%Trailer\n%%EOF\n",
+        "\r%%EOF\r(x) show",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        TempDir dir;
+        dir.write(name, "text\n");
+        ProgramResult r = runQuillet({"-h", "-oout.ps", name}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string docPath = dir.file("out.ps");
+        EXPECT_EQ(commentLines(testsupport::readFile(docPath)), expected);
+        testsupport::GsResult gs = testsupport::interpretDocument(docPath);
+        EXPECT_EQ(gs.out.find("INJECTED"), std::string::npos) << gs.out;
+        EXPECT_EQ(testsupport::documentProblems(docPath), "");
+    }
+}
+
 TEST(HostileInput, UnreadableFileEndsWithItsMessageAfterTheDocument) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "running as root: a mode-000 file stays readable";

@@ -65,9 +65,8 @@ const GoldenCase kCases[] = {
     {"codepage-865", {"high.txt"}, 865},
 };
 
-// Copies a fixture into dir with a fixed modification time (3/7/95 9:05, UTC).
-void copyFixture(const TempDir& dir, const std::string& name) {
-    std::string path = dir.write(name, readFile(kData + name));
+// Gives a file the fixtures' modification time (3/7/95 9:05, UTC).
+void pinFileTime(const std::string& path) {
     std::tm t{};
     t.tm_year = 95;
     t.tm_mon = 2;
@@ -77,6 +76,11 @@ void copyFixture(const TempDir& dir, const std::string& name) {
     utimbuf times{};
     times.actime = times.modtime = ::timegm(&t);
     ::utime(path.c_str(), &times);
+}
+
+// Copies a fixture into dir with the fixtures' modification time.
+void copyFixture(const TempDir& dir, const std::string& name) {
+    pinFileTime(dir.write(name, readFile(kData + name)));
 }
 
 std::string glyphFontText(int codePage) {
@@ -229,6 +233,47 @@ TEST(GoldenDocument, TextLandsInsideTheMarginsInOrder) {
     EXPECT_TRUE(sawHeaderDate);
     EXPECT_TRUE(sawHeaderTime);
     EXPECT_TRUE(sawName);
+}
+
+// As Ghostscript draws them: wrapped pieces end inside the right margin (558 pt) and lose no
+// character; a header whose name is too long keeps name, date and time apart.
+TEST(GoldenDocument, WrappedPiecesAndLongHeaderNamesStayInTheirPlaces) {
+    TempDir dir;
+    std::string alphabet;
+    for (int i = 0; i < 10; ++i) {
+        alphabet += "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    }
+    dir.write("abc.txt", alphabet + "\n");
+    ASSERT_EQ(runQuillet({"-W", "-s12", "-FCourier", "-oout.ps", "abc.txt"}, dir.path()).status, 0);
+    std::string shown;
+    for (const auto& w : testsupport::textWords(dir.file("out.ps"))) {
+        EXPECT_LE(w.xMax, 558.5) << w.text;
+        shown += w.text;
+    }
+    EXPECT_EQ(shown, alphabet);
+
+    const std::string name =
+        "a-long-directory-name/another-long-directory-name/and-a-third-level/n.txt";
+    pinFileTime(dir.write(name, "text\n"));
+    ASSERT_EQ(runQuillet({"-h", "-FCourier", "-oout.ps", name}, dir.path(), {{"TZ", "UTC"}}).status,
+              0);
+    auto words = testsupport::textWords(dir.file("out.ps"));
+    const testsupport::TextWord* date = nullptr;
+    const testsupport::TextWord* time = nullptr;
+    const testsupport::TextWord* header = nullptr;
+    for (const auto& w : words) {
+        if (w.text == "3/7/95") {
+            date = &w;
+        } else if (w.text == "9:05") {
+            time = &w;
+        } else if (w.text.rfind("...", 0) == 0) {
+            header = &w;
+        }
+    }
+    ASSERT_TRUE(date != nullptr && time != nullptr && header != nullptr);
+    EXPECT_EQ(header->text, "..." + name.substr(name.size() - 67));
+    EXPECT_LT(date->xMax, header->xMin);
+    EXPECT_LT(header->xMax, time->xMin);
 }
 
 } // namespace
