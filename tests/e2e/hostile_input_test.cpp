@@ -145,12 +145,13 @@ TEST(HostileInput, OddAndHugeInputFiles) {
     }
 }
 
-// The lines of a document that a spooler reads as structuring comments, but for the
+// The lines (ended by line feeds or carriage returns) of a document that a spooler reads as
+// structuring comments, but for the
 // creation date (which moves on between runs).
 std::vector<std::string> commentLines(const std::string& doc) {
     std::vector<std::string> lines;
     for (size_t at = 0; at < doc.size();) {
-        size_t end = doc.find('\n', at);
+        size_t end = doc.find_first_of("\n\r", at);
         end = end == std::string::npos ? doc.size() : end;
         if (doc.compare(at, 2, "%%") == 0 && doc.compare(at, 15, "%%CreationDate:") != 0) {
             lines.push_back(doc.substr(at, end - at));

@@ -83,6 +83,17 @@ TEST(Document, OtherFontAndPaperWithTray) {
               std::string::npos);
 }
 
+// A font name that is no PostScript name as it stands goes in as a string: delimiters
+// escaped, control bytes as octal escapes so no line of the setup is broken.
+TEST(Document, FontNameAsAString) {
+    PrintOptions options = plainOptions();
+    options.fontName.assign("Times (Bold)\tRoman\\\x7f");
+    EXPECT_NE(documentFor(options).find(
+                  "%%BeginSetup\n(Times \\(Bold\\)\\011Roman\\\\\\177)cvn findfont fontSize "
+                  "scalefont setfont\n"),
+              std::string::npos);
+}
+
 TEST(Document, PaperTable) {
     struct Case {
         char size, tray;
