@@ -33,7 +33,7 @@ bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
 
 } // namespace
 
-int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files) {
+int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const char* headerName) {
     if (outputIsAnInput(options.outputName.c_str(), files)) {
         return 1;
     }
@@ -44,7 +44,7 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files) {
     job.beginDocument();
     bool allRead = true;
     for (PtrArrayIter<DynString> it(files); it.valid() && !job.outputFailed(); it.advance()) {
-        allRead = job.printFile(it.current()->c_str()) && allRead;
+        allRead = job.printFile(it.current()->c_str(), headerName) && allRead;
     }
     job.finishDocument();
     bool written = job.close();

@@ -8,4 +8,6 @@
 
 // Prints every file of the list into one document; returns the exit status (0, or 1 after a
 // one-line message on standard error when the output could not be opened or written).
-int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files);
+// headerName, when given, is the name every file's headers show instead of its path.
+int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files,
+                  const char* headerName = nullptr);

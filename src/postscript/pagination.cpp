@@ -73,12 +73,14 @@ class LineNumberText {
 struct InputFile {
     TextInput in;
     const char* path = nullptr;
+    const char* headerName = nullptr; // the name the headers show
     char dateText[40] = "";
     char timeText[40] = "";
     int openError = 0;
 
     void open(const char* name) {
         path = name;
+        headerName = name;
         if (!in.open(name)) {
             openError = errno;
             return;
@@ -175,7 +177,7 @@ Paginator::Paginator(PrintJob& job, InputFile& file)
     // take the cells that leave one blank cell and the longer of the two on either side.
     const size_t side = std::max(std::strlen(file.dateText), std::strlen(file.timeText)) + 1;
     const uint64_t room = job_.cellsPerLine_ > 2 * side ? job_.cellsPerLine_ - 2 * side : 0;
-    const size_t length = std::strlen(file.path);
+    const size_t length = std::strlen(file.headerName);
     if (length > room) {
         headerShortened_ = true;
         headerTail_ = room > 3 ? static_cast<size_t>(room - 3) : 0;
@@ -387,11 +389,11 @@ void Paginator::startPage() {
     if (o_.headers) {
         out_.put('(');
         if (headerShortened_) {
-            const char* path = file_.path;
+            const char* path = file_.headerName;
             out_.puts("...");
             writeNameStringBody(out_, path + std::strlen(path) - headerTail_, headerTail_);
         } else {
-            writeNameStringBody(out_, file_.path, std::strlen(file_.path));
+            writeNameStringBody(out_, file_.headerName, std::strlen(file_.headerName));
         }
         out_.put(')');
         for (const char* text : {file_.dateText, file_.timeText}) {
@@ -471,9 +473,12 @@ void Paginator::reportCuts() const {
     }
 }
 
-bool PrintJob::printFile(const char* path) {
+bool PrintJob::printFile(const char* path, const char* headerName) {
     InputFile file;
     file.open(path);
+    if (headerName != nullptr) {
+        file.headerName = headerName;
+    }
     FILE* console = consoleStream();
     std::fputs(path, console);
     {

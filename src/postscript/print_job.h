@@ -39,9 +39,10 @@ class PrintJob {
     // setup. The creation date is the local time of this call.
     void beginDocument();
     // Prints one input file as pages of the document and shows its progress on the console.
-    // False (after a one-line message on standard error) when the file could not be opened
-    // or a read failed; the pages written before the failure stay in the document.
-    bool printFile(const char* path);
+    // The headers name the file by headerName when one is given (a print server's job
+    // title), else by its path. False (after a one-line message on standard error) when the
+    // file could not be opened or a read failed; the pages written before the failure stay.
+    bool printFile(const char* path, const char* headerName = nullptr);
     // Writes the trailer with the number of sheets.
     void finishDocument();
     // Flushes and closes the output; false after a message naming the output when a write

@@ -2,9 +2,13 @@
 
 namespace {
 bool toStderr = false;
-}
+FILE* discarded = nullptr;
+} // namespace
 
 FILE* consoleStream() {
+    if (discarded != nullptr) {
+        return discarded;
+    }
     return toStderr ? stderr : stdout;
 }
 
@@ -20,4 +24,11 @@ std::string printableName(const char* name) {
         }
     }
     return shown;
+}
+
+void discardConsole() {
+    if (discarded == nullptr) {
+        discarded = std::fopen("/dev/null", "w");
+    }
+    toStderr = true;
 }

@@ -12,3 +12,7 @@ void useStderrForConsole(bool on);
 // The name as it may be shown on a terminal: every byte below 32 and 127 becomes '?', so a
 // name cannot move the cursor, clear the screen or retitle the window. Never fails.
 std::string printableName(const char* name);
+// Sends console output nowhere from now on (a print server's filter: its standard output is
+// the document and its standard error the job's messages). Never fails: where /dev/null
+// cannot be opened, the console goes to standard error.
+void discardConsole();

@@ -2,284 +2,45 @@
 // document to lp. The first group runs a private CUPS scheduler with a PDF queue and reads the
 // printed text back from the PDF; the second puts stand-in spooler commands on PATH to show
 // how a spooler's answer reaches the user.
+#include "testsupport/private_cups.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace {
 
+using testsupport::Env;
+using testsupport::kCupsQueue;
+using testsupport::kLpadmin;
+using testsupport::kPdfToText;
+using testsupport::PrivateCups;
 using testsupport::ProgramResult;
 using testsupport::ProgramSpec;
 using testsupport::readFile;
+using testsupport::requestId;
 using testsupport::runProgram;
 using testsupport::runQuillet;
 using testsupport::TempDir;
-using Env = std::vector<std::pair<std::string, std::string>>;
-using Clock = std::chrono::steady_clock;
 
-const std::string kCupsd = "/usr/sbin/cupsd";
-const std::string kLpadmin = "/usr/sbin/lpadmin";
-const std::string kLpstat = "/usr/bin/lpstat";
-const std::string kLp = "/usr/bin/lp";
-const std::string kPdfToText = "/usr/bin/pdftotext";
-const std::string kBackend = "/usr/lib/cups/backend/cups-pdf";
-const std::string kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
-// The cups-pdf backend reads its settings only from here.
-const std::string kBackendConfDir = "/etc/cups";
-const std::string kQueue = "quillet-test";
 const std::string kFixtureDir = QUILLET_TEST_DATA "/spooler";
 const std::string kFixture = "note.txt";
 const std::string kFixtureWord = "Quokkamarmalade";
-
-// Why the private scheduler cannot run here, or empty when it can.
-std::string missingRequirement() {
-    if (geteuid() != 0) {
-        return "needs root: the cups-pdf backend runs only as root and reads its settings from " +
-               kBackendConfDir;
-    }
-    for (const std::string& path : {kCupsd, kLpadmin, kLpstat, kLp, kPdfToText, kBackend}) {
-        if (access(path.c_str(), X_OK) != 0) {
-            return path + " is missing (packages cups cups-client printer-driver-cups-pdf " +
-                   "poppler-utils)";
-        }
-    }
-    if (access(kPpd.c_str(), R_OK) != 0) {
-        return kPpd + " is missing (package printer-driver-cups-pdf)";
-    }
-    if (access(kBackendConfDir.c_str(), W_OK) != 0) {
-        return kBackendConfDir + " is not writable";
-    }
-    return "";
-}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// Polls `done` every 20 ms for at most `limit`; true once it answered true.
-template <typename Pred> bool waitFor(Pred done, std::chrono::seconds limit) {
-    auto end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// A CUPS scheduler of our own: every file it keeps lies in a temporary directory, it listens
-// only on a unix socket there, and its single queue prints through cups-pdf into a directory
-// there too. Nothing of the machine's own CUPS setup is read or changed, apart from the one
-// backend settings file this scheduler's queue names, which is removed again.
-class PrivateCups {
-  public:
-    explicit PrivateCups(const TempDir& dir)
-        : root_(dir.path()), name_(std::filesystem::path(root_).filename().string()) {}
-    ~PrivateCups() {
-        stop();
-        if (!backendConf_.empty()) {
-            unlink(backendConf_.c_str());
-        }
-    }
-    PrivateCups(const PrivateCups&) = delete;
-    PrivateCups& operator=(const PrivateCups&) = delete;
-
-    // Starts the scheduler and makes the PDF queue the default destination; a description of
-    // what went wrong, or empty.
-    std::string start() {
-        // Filters run as the spooler's own user, who must reach the job files in here.
-        chmod(root_.c_str(), 0755);
-        for (const char* sub :
-             {"server", "spool", "tmp", "cache", "state", "log", "client", "home", "pdf"}) {
-            std::filesystem::create_directories(root_ + "/" + sub);
-        }
-        std::string filesText;
-        for (auto [key, place] : {std::pair{"ServerRoot", "server"},
-                                  {"RequestRoot", "spool"},
-                                  {"TempDir", "tmp"},
-                                  {"CacheDir", "cache"},
-                                  {"StateDir", "state"},
-                                  {"ErrorLog", "log/error_log"},
-                                  {"AccessLog", "log/access_log"},
-                                  {"PageLog", "log/page_log"}}) {
-            filesText += std::string(key) + " " + root_ + "/" + place + "\n";
-        }
-        std::string files = write("cups-files.conf", filesText);
-        std::string conf = write("cupsd.conf", "Listen " + socket() + "\n" +
-                                                   "Browsing No\n"
-                                                   "WebInterface No\n"
-                                                   "LogLevel debug\n"
-                                                   "DefaultAuthType None\n"
-                                                   "<Location />\n  Order allow,deny\n"
-                                                   "  Allow all\n</Location>\n"
-                                                   "<Policy default>\n  <Limit All>\n"
-                                                   "    Order deny,allow\n  </Limit>\n"
-                                                   "</Policy>\n");
-        std::string error = writeBackendConf();
-        if (!error.empty()) {
-            return error;
-        }
-        pid_ = fork();
-        if (pid_ < 0) {
-            return "cannot fork for cupsd";
-        }
-        if (pid_ == 0) {
-            // Should this test process die without its clean-up, the scheduler goes too.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            int null = open("/dev/null", O_RDONLY);
-            int log = open((root_ + "/log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(null, 0);
-            dup2(log, 1);
-            dup2(log, 2);
-            execl(kCupsd.c_str(), "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        bool running = waitFor(
-            [&] {
-                int status = 0;
-                if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    return true; // ended: no use waiting any longer
-                }
-                return client({kLpstat, "-r"}).out == "scheduler is running\n";
-            },
-            std::chrono::seconds(10));
-        if (!running || pid_ < 0) {
-            return "the private cupsd did not start:\n" + logs();
-        }
-        ProgramResult added =
-            client({kLpadmin, "-p", kQueue, "-E", "-v", "cups-pdf:/" + name_, "-P", kPpd});
-        if (added.status != 0) {
-            return "lpadmin could not create the queue: " + added.err + logs();
-        }
-        ProgramResult chosen = client({kLpadmin, "-d", kQueue});
-        if (chosen.status != 0) {
-            return "lpadmin could not make the queue the default: " + chosen.err + logs();
-        }
-        return "";
-    }
-
-    // Ends the scheduler by its process id: politely first, then by force.
-    void stop() {
-        if (pid_ <= 0) {
-            return;
-        }
-        kill(pid_, SIGTERM);
-        pid_t self = pid_;
-        pid_ = -1;
-        if (!waitFor([&] { return waitpid(self, nullptr, WNOHANG) != 0; },
-                     std::chrono::seconds(5))) {
-            kill(self, SIGKILL);
-            waitpid(self, nullptr, 0);
-        }
-    }
-
-    // What a client of this scheduler needs: its socket, and a private client configuration
-    // and home (a user's ~/.cups/lpoptions would choose another default destination).
-    Env clientEnv() const {
-        return {{"CUPS_SERVER", socket()},
-                {"CUPS_SERVERROOT", root_ + "/client"},
-                {"HOME", root_ + "/home"},
-                {"LC_ALL", "C"}};
-    }
-
-    // Runs a CUPS client program against this scheduler.
-    ProgramResult client(std::vector<std::string> args) const {
-        ProgramSpec spec;
-        spec.args = std::move(args);
-        spec.setEnv = clientEnv();
-        spec.unsetEnv = {"PRINTER", "LPDEST"};
-        return runProgram(spec);
-    }
-
-    // Waits until the job (such as "quillet-test-1") is listed as completed, which also covers
-    // aborted and cancelled jobs.
-    bool waitCompleted(const std::string& job) const {
-        return waitFor(
-            [&] {
-                std::string list = client({kLpstat, "-W", "completed", "-o", kQueue}).out;
-                return contains("\n" + list, "\n" + job + " ");
-            },
-            std::chrono::seconds(30));
-    }
-
-    // The PDF that cups-pdf wrote for the job, or empty. Its file name starts with the job
-    // number ("job_1-") because the backend settings ask for that label.
-    std::string pdfOf(const std::string& job) const {
-        std::string prefix = "job_" + job.substr(job.rfind('-') + 1) + "-";
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(root_ + "/pdf", ec)) {
-            std::string file = entry.path().filename().string();
-            if (file.rfind(prefix, 0) == 0 && entry.path().extension() == ".pdf") {
-                return entry.path().string();
-            }
-        }
-        return "";
-    }
-
-    // The scheduler's logs, for failure messages.
-    std::string logs() const {
-        std::string error = readFile(root_ + "/log/error_log");
-        if (error.size() > 4000) {
-            error = "..." + error.substr(error.size() - 4000);
-        }
-        return "--- cupsd output:\n" + readFile(root_ + "/log/cupsd.out") + "--- error_log:\n" +
-               error;
-    }
-
-  private:
-    std::string socket() const { return root_ + "/cups.sock"; }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        std::string path = root_ + "/" + name;
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    // The backend's settings for the device cups-pdf:/NAME: PDFs and the backend's own spool
-    // and log in the temporary directory, named after the job number.
-    std::string writeBackendConf() {
-        std::string path = kBackendConfDir + "/cups-pdf-" + name_ + ".conf";
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd < 0) {
-            return "cannot create " + path;
-        }
-        backendConf_ = path;
-        std::string text = "Out " + root_ + "/pdf\nSpool " + root_ + "/pdf-spool\nLog " + root_ +
-                           "/log\nLabel 1\n";
-        bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        close(fd);
-        return ok ? "" : "cannot write " + path;
-    }
-
-    std::string root_;
-    std::string name_;
-    std::string backendConf_; // the settings file in /etc/cups, once created
-    pid_t pid_ = -1;
-};
-
 class Spooler : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string missing = missingRequirement();
+        std::string missing = testsupport::privateCupsMissing();
         if (!missing.empty()) {
             GTEST_SKIP() << "no private print spooler: " << missing;
         }
@@ -300,17 +61,6 @@ class Spooler : public ::testing::Test {
     TempDir dir_;
     std::unique_ptr<PrivateCups> cups_; // stopped before dir_ goes
 };
-
-// The job id from lp's "request id is quillet-test-1 (0 file(s))", or empty.
-std::string requestId(const std::string& out) {
-    const std::string mark = "request id is ";
-    size_t at = out.find(mark);
-    if (at == std::string::npos) {
-        return "";
-    }
-    at += mark.size();
-    return out.substr(at, out.find(' ', at) - at);
-}
 
 // A refusal is one line on standard error, naming the printer and giving the reason.
 void expectRefusal(const ProgramResult& r, const std::string& reason) {
@@ -347,7 +97,7 @@ TEST_F(Spooler, DefaultOutputPrintsOnTheDefaultDestination) {
 
 TEST_F(Spooler, RefusalsAreOneLineWithTheSpoolersReason) {
     expectRefusal(quillet({kFixture}, {{"LPDEST", "no-such-queue"}}), "does not exist");
-    ProgramResult removed = cups_->client({kLpadmin, "-x", kQueue});
+    ProgramResult removed = cups_->client({kLpadmin, "-x", kCupsQueue});
     ASSERT_EQ(removed.status, 0) << removed.err;
     expectRefusal(quillet({kFixture}), "No default destination.");
 }

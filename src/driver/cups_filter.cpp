@@ -1,0 +1,372 @@
+#include "driver/cups_filter.h"
+
+#include "driver/print_run.h"
+#include "driver/run.h"
+#include "support/console.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool sameName(const std::string& a, const char* b) {
+    return ::strcasecmp(a.c_str(), b) == 0;
+}
+
+// A whole-value 16-bit integer: decimal digits only, clamped to 32767.
+bool parseCount(const std::string& value, int16_t& result) {
+    if (value.empty() || value.size() > 64) {
+        return false;
+    }
+    long n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        n = n * 10 + (c - '0');
+        if (n > INT16_MAX) {
+            n = INT16_MAX;
+        }
+    }
+    result = static_cast<int16_t>(n);
+    return true;
+}
+
+// A whole-value finite decimal number of at least zero ("12", "0.5", "1e1").
+bool parseLength(const std::string& value, double& result) {
+    if (value.empty() || !(std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '.')) {
+        return false;
+    }
+    for (char c : value) {
+        if (std::strchr("0123456789.eE+-", c) == nullptr) {
+            return false; // no hexadecimal, inf or nan
+        }
+    }
+    char* end = nullptr;
+    errno = 0;
+    result = std::strtod(value.c_str(), &end);
+    return *end == '\0' && errno == 0 && std::isfinite(result);
+}
+
+bool parseBool(const std::string& value, uint8_t& result) {
+    for (const char* yes : {"true", "yes", "on"}) {
+        if (sameName(value, yes)) {
+            result = 1;
+            return true;
+        }
+    }
+    for (const char* no : {"false", "no", "off"}) {
+        if (sameName(value, no)) {
+            result = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// page-ranges: "N-M", "N-" (to the end) or "N", pages from 1.
+bool parsePageRange(const std::string& value, PrintOptions& o) {
+    const size_t dash = value.find('-');
+    int16_t first = 0;
+    int16_t last = INT16_MAX;
+    if (!parseCount(value.substr(0, dash), first) || first < 1) {
+        return false;
+    }
+    if (dash == std::string::npos) {
+        last = first;
+    } else if (dash + 1 < value.size() && !parseCount(value.substr(dash + 1), last)) {
+        return false;
+    }
+    if (last < first) {
+        return false;
+    }
+    o.firstPage = first;
+    o.lastPage = last;
+    return true;
+}
+
+// media / PageSize: Letter, Legal or A4 by name or by PWG name; media may list a size with
+// a type or source ("A4,tray1"): the first size that is one of ours counts.
+bool parsePaper(const std::string& value, PrintOptions& o) {
+    struct Paper {
+        const char* name;
+        const char* pwgName;
+        char letter;
+    };
+    static const Paper papers[] = {{"Letter", "na_letter_8.5x11in", 'l'},
+                                   {"Legal", "na_legal_8.5x14in", 'g'},
+                                   {"A4", "iso_a4_210x297mm", 'a'}};
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t comma = value.find(',', start);
+        std::string item = value.substr(start, comma - start);
+        for (const Paper& p : papers) {
+            if (sameName(item, p.name) || sameName(item, p.pwgName)) {
+                o.paperSize = p.letter;
+                return true;
+            }
+        }
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return false;
+}
+
+struct Target {
+    PrintOptions& o;
+    FilterSettings& extra;
+};
+
+// One known option: applies a value, or answers false; `expected` names the values that fit.
+struct KnownOption {
+    const char* name;
+    const char* expected;
+    bool (*apply)(const std::string& value, Target& t);
+};
+
+const KnownOption kKnownOptions[] = {
+    {"page-ranges", "a page range N-M, N- or N",
+     [](const std::string& v, Target& t) { return parsePageRange(v, t.o); }},
+    {"landscape", "true or false",
+     [](const std::string& v, Target& t) { return parseBool(v, t.o.landscape); }},
+    {"orientation-requested", "3 (portrait) or 4 (landscape)",
+     [](const std::string& v, Target& t) {
+         if (v != "3" && v != "4") {
+             return false;
+         }
+         t.o.landscape = v == "4" ? 1 : 0;
+         return true;
+     }},
+    {"number-up", "a number of pages per sheet",
+     [](const std::string& v, Target& t) {
+         int16_t n = 0;
+         if (!parseCount(v, n) || n < 1) {
+             return false;
+         }
+         // Two-up is Quillet's own; other counts are the print server's business.
+         if (n <= 2) {
+             t.o.twoUp = n == 2 ? 1 : 0;
+         }
+         return true;
+     }},
+    {"media", "Letter, Legal or A4",
+     [](const std::string& v, Target& t) { return parsePaper(v, t.o); }},
+    {"PageSize", "Letter, Legal or A4",
+     [](const std::string& v, Target& t) { return parsePaper(v, t.o); }},
+    {"prettyprint", "true or false",
+     [](const std::string& v, Target& t) { return parseBool(v, t.o.headers); }},
+    {"wrap", "true or false",
+     [](const std::string& v, Target& t) { return parseBool(v, t.o.wordWrap); }},
+    {"cpi", "characters per inch above 0",
+     [](const std::string& v, Target& t) {
+         // Courier advances 0.6 of its size: cpi characters per inch at 120 / cpi points.
+         double cpi = 0;
+         if (!parseLength(v, cpi) || cpi <= 0) {
+             return false;
+         }
+         double size = std::round(120.0 / cpi);
+         t.o.fontSize = static_cast<int16_t>(size < 1 ? 1 : size > INT16_MAX ? INT16_MAX : size);
+         return true;
+     }},
+    {"lpi", "lines per inch above 0",
+     [](const std::string& v, Target& t) {
+         double lpi = 0;
+         if (!parseLength(v, lpi) || lpi <= 0 || 72.0 / lpi > 3.0e38) {
+             return false;
+         }
+         t.o.lineHeight = static_cast<float>(72.0 / lpi);
+         return true;
+     }},
+    {"page-left", "a margin in points",
+     [](const std::string& v, Target& t) {
+         double pt = 0;
+         return parseLength(v, pt) && (t.o.leftMargin = static_cast<float>(pt / 72), true);
+     }},
+    {"page-right", "a margin in points",
+     [](const std::string& v, Target& t) {
+         double pt = 0;
+         return parseLength(v, pt) && (t.o.rightMargin = static_cast<float>(pt / 72), true);
+     }},
+    {"page-top", "a margin in points",
+     [](const std::string& v, Target& t) {
+         double pt = 0;
+         return parseLength(v, pt) && (t.o.topMargin = static_cast<float>(pt / 72), true);
+     }},
+    {"page-bottom", "a margin in points",
+     [](const std::string& v, Target& t) {
+         double pt = 0;
+         return parseLength(v, pt) && (t.o.bottomMargin = static_cast<float>(pt / 72), true);
+     }},
+    {"quillet-line-numbers", "true or false",
+     [](const std::string& v, Target& t) { return parseBool(v, t.o.lineNumbers); }},
+    {"quillet-gray-bar", "a number of lines",
+     [](const std::string& v, Target& t) { return parseCount(v, t.o.grayBarLines); }},
+    {"quillet-tab", "a tab width of at least 1",
+     [](const std::string& v, Target& t) {
+         int16_t n = 0;
+         return parseCount(v, n) && n >= 1 && (t.o.tabSize = n, true);
+     }},
+    {"quillet-code-page", "437, 850, 852, 860, 863 or 865",
+     [](const std::string& v, Target& t) {
+         for (int page : {437, 850, 852, 860, 863, 865}) {
+             if (v == std::to_string(page)) {
+                 t.extra.codePage = page;
+                 return true;
+             }
+         }
+         return false;
+     }},
+    {"quillet-page-breaks", "n, i or f",
+     [](const std::string& v, Target& t) {
+         if (v.size() != 1 || std::strchr("nif", v[0]) == nullptr) {
+             return false;
+         }
+         t.o.pageBreaks = v[0];
+         return true;
+     }},
+    {"quillet-font", "a font name",
+     [](const std::string& v, Target& t) {
+         return !v.empty() && (t.o.fontName.assign(v.c_str()), true);
+     }},
+};
+
+// Standard error as CUPS reads it: every line is a message sorted by its prefix, and a line
+// without one is only logged. The shared layers write their failures as plain lines, so in
+// the filter each line that has no prefix yet gets "ERROR: ".
+ssize_t writeMessageLines(void* cookie, const char* data, size_t n) {
+    auto* pending = static_cast<std::string*>(cookie);
+    for (size_t i = 0; i < n; ++i) {
+        if (data[i] != '\n') {
+            pending->push_back(data[i]);
+            continue;
+        }
+        size_t word = 0;
+        while (word < pending->size() && ((*pending)[word] >= 'A' && (*pending)[word] <= 'Z')) {
+            ++word;
+        }
+        const bool prefixed = word > 0 && word < pending->size() && (*pending)[word] == ':';
+        std::string line = (prefixed ? "" : "ERROR: ") + *pending + "\n";
+        pending->clear();
+        for (size_t done = 0; done < line.size();) {
+            ssize_t put = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+            if (put < 0 && errno != EINTR) {
+                return -1;
+            }
+            done += put > 0 ? static_cast<size_t>(put) : 0;
+        }
+    }
+    return static_cast<ssize_t>(n);
+}
+
+void prefixMessageLines() {
+    static std::string pending;
+    FILE* lines = ::fopencookie(&pending, "w", {nullptr, writeMessageLines, nullptr, nullptr});
+    if (lines != nullptr) {
+        std::setvbuf(lines, nullptr, _IOLBF, 0);
+        stderr = lines; // the C library allows standard error to be replaced
+    }
+}
+
+} // namespace
+
+std::vector<CupsOption> parseCupsOptions(const char* text) {
+    std::vector<CupsOption> result;
+    const char* p = text;
+    for (;;) {
+        while (isBlank(*p)) {
+            ++p;
+        }
+        if (*p == '\0') {
+            return result;
+        }
+        CupsOption option;
+        while (*p != '\0' && *p != '=' && !isBlank(*p)) {
+            option.name.push_back(*p++);
+        }
+        if (*p != '=') {
+            const bool negated = ::strncasecmp(option.name.c_str(), "no", 2) == 0;
+            if (negated) {
+                option.name.erase(0, 2);
+            }
+            option.value = negated ? "false" : "true";
+            result.push_back(std::move(option));
+            continue;
+        }
+        ++p;
+        char quote = 0;
+        int depth = 0;
+        while (*p != '\0' && (quote != 0 || depth > 0 || !isBlank(*p))) {
+            const char c = *p++;
+            if (depth > 0) {
+                // A collection is kept as written, braces and all.
+                option.value.push_back(c);
+                depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+            } else if (c == '\\' && *p != '\0') {
+                option.value.push_back(*p++);
+            } else if (quote != 0) {
+                if (c == quote) {
+                    quote = 0;
+                } else {
+                    option.value.push_back(c);
+                }
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else {
+                option.value.push_back(c);
+                depth = c == '{' ? 1 : 0;
+            }
+        }
+        result.push_back(std::move(option));
+    }
+}
+
+bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& extra) {
+    Target target{options, extra};
+    for (const CupsOption& option : parseCupsOptions(text)) {
+        for (const KnownOption& known : kKnownOptions) {
+            if (!sameName(option.name, known.name)) {
+                continue;
+            }
+            if (!known.apply(option.value, target)) {
+                std::fprintf(stderr, "ERROR: Bad value for option %s: \"%s\" (expected %s)\n",
+                             known.name, option.value.c_str(), known.expected);
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+int runCupsFilter(int argc, char** argv) {
+    installOutOfMemoryHandler();
+    prefixMessageLines();
+    if (argc < 6 || argc > 7) {
+        std::fprintf(stderr, "ERROR: Usage: texttoquillet job user title copies options [file]\n");
+        return 1;
+    }
+    PrintOptions options;
+    FilterSettings extra;
+    if (!applyCupsOptions(argv[5], options, extra)) {
+        return 1;
+    }
+    if (extra.codePage != 0) {
+        ::setenv("QUILLET_CODEPAGE", std::to_string(extra.codePage).c_str(), 1);
+    }
+    options.outputName.assign("-");
+    discardConsole();
+    OwningPtrArray<DynString> files(1, 1);
+    files.append(new DynString(argc == 7 ? argv[6] : "/dev/stdin"));
+    return printDocument(options, files, argv[3]);
+}

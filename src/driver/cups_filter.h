@@ -1,0 +1,39 @@
+#pragma once
+// Quillet as a text filter of the CUPS print server: the job's options string mapped onto
+// the settings, and the filter's run (texttoquillet job user title copies options [file]).
+// The filter never opens the options screen, never reads a configuration file and needs no
+// terminal; its messages carry the prefixes CUPS sorts them by ("ERROR: ").
+
+#include "options/print_options.h"
+
+#include <string>
+#include <vector>
+
+// One job option as CUPS passes it to a filter: a bare name is "true", a bare "noNAME" is
+// NAME with "false"; quotes and backslashes are taken off the value.
+struct CupsOption {
+    std::string name;
+    std::string value;
+};
+
+// Splits an options string the way CUPS writes it: name=value words and bare names separated
+// by blanks, values quoted with ' or " or escaped with \, collections in {} kept whole.
+// Never fails: an unclosed quote runs to the end of the string.
+std::vector<CupsOption> parseCupsOptions(const char* text);
+
+// What a job's options set beyond PrintOptions: the code page of the glyph font (0 keeps
+// the one QUILLET_CODEPAGE names).
+struct FilterSettings {
+    int codePage = 0;
+};
+
+// Applies the job's options onto the settings, later options winning over earlier ones and
+// names compared without regard to case. Options the filter does not know are ignored;
+// false after one "ERROR: " line on standard error at the first known option whose value
+// does not fit.
+bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& extra);
+
+// Runs the filter with the program's arguments: prints the file (or standard input) to
+// standard output with the job title as the headers' file name; returns the exit status,
+// 1 after an "ERROR: " line.
+int runCupsFilter(int argc, char** argv);

@@ -1,0 +1,5 @@
+#include "driver/cups_filter.h"
+
+int main(int argc, char** argv) {
+    return runCupsFilter(argc, argv);
+}
