@@ -366,7 +366,17 @@ int runCupsFilter(int argc, char** argv) {
     }
     options.outputName.assign("-");
     discardConsole();
-    OwningPtrArray<DynString> files(1, 1);
-    files.append(new DynString(argc == 7 ? argv[6] : "/dev/stdin"));
+    // The document goes to the printer as it is (see cups/quillet.convs), so the copies are
+    // made here: a named file is printed once per copy, each copy starting on a new sheet.
+    // Standard input can be read only once and gives one copy.
+    int copies = 1;
+    if (argc == 7) {
+        int16_t asked = 1;
+        copies = parseCount(argv[4], asked) && asked > 1 ? asked : 1;
+    }
+    OwningPtrArray<DynString> files(1, 8);
+    for (int i = 0; i < copies; ++i) {
+        files.append(new DynString(argc == 7 ? argv[6] : "/dev/stdin"));
+    }
     return printDocument(options, files, argv[3]);
 }

@@ -1,0 +1,145 @@
+// texttoquillet as the text filter of a real CUPS scheduler: the private scheduler runs its
+// filters from a directory holding the system's filters plus the built texttoquillet and
+// reads quillet.convs, so every text job on its cups-pdf queue is printed by Quillet. What
+// reaches the PDF is read back with pdffonts, pdfinfo and pdftotext.
+#include "testsupport/ghostscript.h"
+#include "testsupport/private_cups.h"
+#include "testsupport/run_program.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::kLp;
+using testsupport::kPdfToText;
+using testsupport::PrivateCups;
+using testsupport::ProgramResult;
+using testsupport::ProgramSpec;
+using testsupport::requestId;
+using testsupport::runProgram;
+using testsupport::TempDir;
+
+const std::string kPdfFonts = "/usr/bin/pdffonts";
+const std::string kPdfInfo = "/usr/bin/pdfinfo";
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string popplerOutput(const std::vector<std::string>& args) {
+    ProgramSpec spec;
+    spec.args = args;
+    ProgramResult r = runProgram(spec);
+    return r.status == 0 ? r.out : "(" + args[0] + " failed: " + r.err + ")";
+}
+
+class CupsFilter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string missing = testsupport::privateCupsMissing();
+        if (missing.empty() && access(kPdfFonts.c_str(), X_OK) != 0) {
+            missing = kPdfFonts + " is missing (package poppler-utils)";
+        }
+        if (!missing.empty()) {
+            GTEST_SKIP() << "no private print spooler: " << missing;
+        }
+        cups_ = std::make_unique<PrivateCups>(dir_);
+        cups_->addFilter(TEXTTOQUILLET_EXE, QUILLET_CONVS);
+        std::string error = cups_->start();
+        ASSERT_TRUE(error.empty()) << error;
+    }
+
+    // Sends a text file with lp and the given options; the PDF cups-pdf made of it.
+    std::string print(const std::string& name, const std::string& content,
+                      const std::vector<std::string>& options) {
+        std::string file = dir_.write("jobs/" + name, content);
+        std::vector<std::string> args = {kLp, "-t", "Job " + name};
+        for (const std::string& o : options) {
+            args.insert(args.end(), {"-o", o});
+        }
+        args.push_back(file);
+        ProgramResult r = cups_->client(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string job = requestId(r.out);
+        EXPECT_FALSE(job.empty()) << "lp gave no request id: " << r.out << r.err;
+        if (job.empty()) {
+            return "";
+        }
+        EXPECT_TRUE(cups_->waitCompleted(job)) << job << " did not complete\n" << cups_->logs();
+        std::string pdf = cups_->pdfOf(job);
+        EXPECT_FALSE(pdf.empty()) << job << " completed without a PDF\n" << cups_->logs();
+        return pdf;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<PrivateCups> cups_; // stopped before dir_ goes
+};
+
+std::string numberedLines(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) {
+        text += "line " + std::to_string(i) + " Quokkamarmalade\n";
+    }
+    return text;
+}
+
+TEST_F(CupsFilter, PrettyPrintedLandscapeJobIsPrintedByQuillet) {
+    std::string pdf = print("words.txt", numberedLines(100), {"prettyprint", "landscape"});
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_TRUE(contains(popplerOutput({kPdfFonts, pdf}), "Type 3"));
+    std::string info = popplerOutput({kPdfInfo, pdf});
+    EXPECT_TRUE(contains(info, "Creator:         Quillet")) << info;
+    // Landscape once: the text runs along the long side (turned by 90, not by 180).
+    EXPECT_TRUE(contains(info, "Page rot:        90")) << info;
+    std::string text = popplerOutput({kPdfToText, pdf, "-"});
+    EXPECT_TRUE(contains(text, "line 1 Quokkamarmalade")) << text;
+    EXPECT_TRUE(contains(text, "line 100 Quokkamarmalade")) << text;
+    EXPECT_TRUE(contains(text, "Job words.txt")) << text;
+}
+
+TEST_F(CupsFilter, PageRangeAndCopiesAreAppliedOnce) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* pages;
+    };
+    for (const Case& c : {Case{{"page-ranges=2-3"}, "Pages:           2\n"},
+                          Case{{"number-up=2"}, "Pages:           2\n"},
+                          Case{{"copies=2"}, "Pages:           8\n"}}) {
+        SCOPED_TRACE(c.options[0]);
+        std::string pdf = print("pages.txt", numberedLines(250), c.options);
+        ASSERT_FALSE(pdf.empty());
+        std::string info = popplerOutput({kPdfInfo, pdf});
+        EXPECT_TRUE(contains(info, c.pages)) << info;
+    }
+}
+
+TEST_F(CupsFilter, CodePageBoxesArePrinted) {
+    // A double-lined box top of 40 characters (code page 437): its two lines are unbroken
+    // runs of dark pixels across the box, which no letter row makes.
+    std::string box = "\xC9" + std::string(38, '\xCD') + "\xBB\n\xBA Boxed" + std::string(32, ' ') +
+                      "\xBA\n\xC8" + std::string(38, '\xCD') + "\xBC\n";
+    std::string pdf = print("box.txt", box, {"quillet-code-page=437"});
+    ASSERT_FALSE(pdf.empty());
+    std::vector<testsupport::GrayPage> pages = testsupport::renderGray(pdf, 72);
+    ASSERT_EQ(pages.size(), 1u);
+    const testsupport::GrayPage& page = pages[0];
+    int longest = 0;
+    for (int y = 0; y < page.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width; ++x) {
+            run = page.at(x, y) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    // 40 characters of 6 points at 72 dpi: 240 pixels.
+    EXPECT_GE(longest, 230);
+    EXPECT_TRUE(contains(popplerOutput({kPdfToText, pdf, "-"}), "Boxed"));
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+// texttoquillet alone, as CUPS runs it: texttoquillet job user title copies options [file],
+// the document on standard output, "ERROR: " lines and status 1 on failure. The settings a
+// job's options bring about are read from the document's prolog, setup and pages.
+#include "testsupport/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::ProgramResult;
+using testsupport::ProgramSpec;
+using testsupport::runProgram;
+using testsupport::TempDir;
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Text of `lines` numbered lines ("line 1" ...): 66 make a page with the default settings.
+std::string numberedLines(int lines) {
+    std::string text;
+    for (int i = 1; i <= lines; ++i) {
+        text += "line " + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+class TextToQuillet : public ::testing::Test {
+  protected:
+    // Runs the filter on a file holding `text` (or on standard input) with the given options.
+    ProgramResult filter(const std::string& options, const std::string& text = "word\n",
+                         bool fromStdin = false, const std::string& copies = "1",
+                         const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        ProgramSpec spec;
+        spec.args = {TEXTTOQUILLET_EXE, "42", "someone", "Quarterly Report", copies, options};
+        if (fromStdin) {
+            spec.input = text;
+        } else {
+            spec.args.push_back(dir_.write("job.txt", text));
+        }
+        spec.cwd = dir_.path();
+        spec.setEnv = env;
+        spec.setEnv.emplace_back("HOME", dir_.path());
+        spec.unsetEnv = {"QUILLET_CODEPAGE"};
+        return runProgram(spec);
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(TextToQuillet, JobOptionsBecomeTheSettingsOfTheDocument) {
+    struct Case {
+        const char* options;
+        std::string text;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const std::string twoPages = numberedLines(100);
+    const std::string fivePages = numberedLines(300);
+    const Case cases[] = {
+        {"",
+         "word\n",
+         {"/fontSize 10 def/dy 11 def", "%%DocumentPaperSizes: Letter"},
+         {"rotatePage", "header", "shiftPage", "0001 "}},
+        // Options the filter does not know are CUPS's business and change nothing.
+        {"job-uuid=urn:uuid:0e5c job-originating-host-name=localhost number-up=4 foo",
+         "word\n",
+         {"/fontSize 10 def/dy 11 def"},
+         {"shiftPage"}},
+        {"page-ranges=2-3",
+         fivePages,
+         {"%%Page: 2 1\n", "%%Page: 3 2\n", "%%Pages: 2\n"},
+         {"%%Page: 4"}},
+        {"page-ranges=4-", fivePages, {"%%Page: 4 1\n", "%%Page: 5 2\n"}, {"%%Page: 3"}},
+        {"page-ranges=3", fivePages, {"%%Page: 3 1\n", "%%Pages: 1\n"}, {"%%Page: 4"}},
+        {"landscape", "word\n", {" rotatePage"}, {}},
+        {"orientation-requested=4", "word\n", {" rotatePage"}, {}},
+        {"landscape orientation-requested=3", "word\n", {}, {"rotatePage"}},
+        {"number-up=2", twoPages, {"shiftPage", "%%Pages: 1\n"}, {}},
+        {"media=A4", "word\n", {"%%DocumentPaperSizes: A4", "%%BoundingBox: 0 0 595 842"}, {}},
+        {"media=iso_a4_210x297mm,tray1", "word\n", {"%%DocumentPaperSizes: A4"}, {}},
+        {"PageSize=Legal", "word\n", {"%%DocumentPaperSizes: Legal"}, {}},
+        {"prettyprint", "word\n", {"(Quarterly Report)(", "header", "(- 1 -)footer"}, {}},
+        {"wrap=true", std::string(100, 'x') + "\n", {"(" + std::string(80, 'x') + ")out"}, {}},
+        {"nowrap", std::string(100, 'x') + "\n", {"(" + std::string(100, 'x') + ")out"}, {}},
+        {"cpi=10", "word\n", {"/fontSize 12 def/dy 13 def"}, {}},
+        {"cpi=12 lpi=8", "word\n", {"/fontSize 10 def/dy 9 def"}, {}},
+        {"page-left=72 page-right=36 page-top=144 page-bottom=72",
+         "word\n",
+         {"/xMin 72 def/yMin 72\ndef/xMax 576 def/yMax 648 def"},
+         {}},
+        {"quillet-line-numbers", "word\n", {"(0001 word)out"}, {}},
+        {"quillet-gray-bar=1", "a\nb\n", {" grayBar\n(a)out"}, {" grayBar\n(b)out"}},
+        {"quillet-tab=4", "\tx\n", {"(    x)out"}, {}},
+        {"quillet-page-breaks=i", "a\fb\n", {"%%Pages: 1\n"}, {}},
+        {"quillet-page-breaks=f", twoPages + "\f", {"%%Pages: 1\n"}, {}},
+        {"quillet-font=Courier", "word\n", {"/Courier findfont fontSize"}, {"/Quillet newfont"}},
+        // Names without regard to case, values quoted or escaped, the last one winning.
+        {"PrettyPrint=True quillet-font='Times Roman'",
+         "word\n",
+         {"header", "(Times Roman)cvn"},
+         {}},
+        {"quillet-font=Times\\ Roman cpi=10 cpi=12",
+         "word\n",
+         {"(Times Roman)cvn", "/fontSize 10 def"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ProgramResult r = filter(c.options, c.text);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind("%!PS-Adobe-2.0\n", 0), 0u);
+        for (const std::string& part : c.present) {
+            EXPECT_TRUE(contains(r.out, part)) << "missing: " << part;
+        }
+        for (const std::string& part : c.absent) {
+            EXPECT_FALSE(contains(r.out, part)) << "present: " << part;
+        }
+    }
+}
+
+TEST_F(TextToQuillet, CodePageOptionWinsOverTheEnvironment) {
+    // Code 158 is a composed "Pt" in code page 437 and a plain character in 850.
+    const std::string pt437 = "/c158{gsave .7 1 scale";
+    ProgramResult chosen = filter("quillet-code-page=850");
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_FALSE(contains(chosen.out, pt437));
+    ProgramResult back =
+        filter("quillet-code-page=437", "word\n", false, "1", {{"QUILLET_CODEPAGE", "850"}});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_TRUE(contains(back.out, pt437));
+}
+
+TEST_F(TextToQuillet, BadValueOfAKnownOptionIsAnErrorLine) {
+    for (const char* options : {"page-ranges=3-2",
+                                "page-ranges=0",
+                                "page-ranges=1-2,5",
+                                "page-ranges=",
+                                "landscape=maybe",
+                                "orientation-requested=5",
+                                "number-up=0",
+                                "number-up=two",
+                                "media=A5",
+                                "PageSize=",
+                                "wrap=sometimes",
+                                "cpi=0",
+                                "cpi=abc",
+                                "cpi=inf",
+                                "lpi=-1",
+                                "page-left=-5",
+                                "page-top=0x10",
+                                "quillet-gray-bar=x",
+                                "quillet-tab=0",
+                                "quillet-code-page=999",
+                                "quillet-page-breaks=x",
+                                "quillet-page-breaks=nn",
+                                "quillet-font=",
+                                "prettyprint cpi=,"}) {
+        SCOPED_TRACE(options);
+        ProgramResult r = filter(options);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("ERROR: Bad value for option ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+TEST_F(TextToQuillet, FailuresOfThePrintingPathAreErrorLines) {
+    ProgramSpec unreadable;
+    unreadable.args = {TEXTTOQUILLET_EXE, "1", "u", "t", "1", "", dir_.file("missing.txt")};
+    ProgramResult r = runProgram(unreadable);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ERROR: Could not read " + dir_.file("missing.txt") +
+                         ": No such file or directory\n");
+
+    ProgramSpec usage;
+    usage.args = {TEXTTOQUILLET_EXE, "1", "u", "t", "1"};
+    r = runProgram(usage);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ERROR: Usage: texttoquillet job user title copies options [file]\n");
+}
+
+TEST_F(TextToQuillet, StandardInputAndFileGiveTheSameDocument) {
+    const std::string text = numberedLines(70);
+    ProgramResult fromFile = filter("prettyprint", text);
+    ProgramResult fromStdin = filter("prettyprint", text, true);
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    ASSERT_EQ(fromStdin.status, 0) << fromStdin.err;
+    EXPECT_EQ(fromStdin.err, "");
+    for (const ProgramResult* r : {&fromFile, &fromStdin}) {
+        EXPECT_TRUE(contains(r->out, "(line 70)out")) << r->out.substr(r->out.size() - 300);
+        EXPECT_TRUE(contains(r->out, "clipArea(Quarterly Report)("));
+        EXPECT_TRUE(r->out.ends_with("%%Trailer\n%%Pages: 2\n"));
+    }
+}
+
+TEST_F(TextToQuillet, CopiesOfANamedFileEachStartOnANewSheet) {
+    const std::string text = numberedLines(70);
+    struct Case {
+        std::string copies;
+        bool fromStdin;
+        const char* pages;
+    };
+    for (const Case& c : {Case{"3", false, "%%Pages: 6\n"}, Case{"3", true, "%%Pages: 2\n"},
+                          Case{"0", false, "%%Pages: 2\n"}}) {
+        SCOPED_TRACE(c.copies + (c.fromStdin ? " from standard input" : " of a file"));
+        ProgramResult r = filter("number-up=1", text, c.fromStdin, c.copies);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.ends_with(std::string("%%Trailer\n") + c.pages));
+    }
+    ProgramResult twoUp = filter("number-up=2", numberedLines(10), false, "2");
+    ASSERT_EQ(twoUp.status, 0) << twoUp.err;
+    EXPECT_TRUE(twoUp.out.ends_with("%%Trailer\n%%Pages: 2\n"));
+}
+
+} // namespace
