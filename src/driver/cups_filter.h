@@ -34,6 +34,6 @@ struct FilterSettings {
 bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& extra);
 
 // Runs the filter with the program's arguments: prints the file (or standard input) to
-// standard output with the job title as the headers' file name; returns the exit status,
-// 1 after an "ERROR: " line.
+// standard output with the job title as the headers' file name, a named file once per copy;
+// returns the exit status, 1 after an "ERROR: " line.
 int runCupsFilter(int argc, char** argv);
