@@ -4,6 +4,7 @@
 #include "driver/run.h"
 #include "support/console.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
