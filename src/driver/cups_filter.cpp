@@ -353,6 +353,8 @@ bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& e
 int runCupsFilter(int argc, char** argv) {
     installOutOfMemoryHandler();
     prefixMessageLines();
+    // Notes about text left out of the page are no failure of the job.
+    setNotePrefix("WARNING: ");
     if (argc < 6 || argc > 7) {
         std::fprintf(stderr, "ERROR: Usage: texttoquillet job user title copies options [file]\n");
         return 1;

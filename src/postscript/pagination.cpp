@@ -458,18 +458,18 @@ void Paginator::reportCuts() const {
     std::fflush(console_);
     const std::string name = printableName(file_.path);
     if (cutRight_ > 0) {
-        std::fprintf(stderr, "%s: %lld %s cut at the right margin (-W wraps %s)\n", name.c_str(),
-                     static_cast<long long>(cutRight_), cutRight_ == 1 ? "line was" : "lines were",
-                     cutRight_ == 1 ? "it" : "them");
+        std::fprintf(stderr, "%s%s: %lld %s cut at the right margin (-W wraps %s)\n", notePrefix(),
+                     name.c_str(), static_cast<long long>(cutRight_),
+                     cutRight_ == 1 ? "line was" : "lines were", cutRight_ == 1 ? "it" : "them");
     }
     if (cutBottom_ > 0) {
-        std::fprintf(stderr, "%s: %lld %s cut at the bottom margin (-Pn breaks full pages)\n",
-                     name.c_str(), static_cast<long long>(cutBottom_),
+        std::fprintf(stderr, "%s%s: %lld %s cut at the bottom margin (-Pn breaks full pages)\n",
+                     notePrefix(), name.c_str(), static_cast<long long>(cutBottom_),
                      cutBottom_ == 1 ? "line was" : "lines were");
     }
     if (stoppedEarly_) {
-        std::fprintf(stderr, "%s: printing stopped after page %d (-z sets the last page)\n",
-                     name.c_str(), static_cast<int>(job_.lastPage_));
+        std::fprintf(stderr, "%s%s: printing stopped after page %d (-z sets the last page)\n",
+                     notePrefix(), name.c_str(), static_cast<int>(job_.lastPage_));
     }
 }
 

@@ -3,6 +3,7 @@
 namespace {
 bool toStderr = false;
 FILE* discarded = nullptr;
+const char* noteLead = "";
 } // namespace
 
 FILE* consoleStream() {
@@ -31,4 +32,12 @@ void discardConsole() {
         discarded = std::fopen("/dev/null", "w");
     }
     toStderr = true;
+}
+
+void setNotePrefix(const char* prefix) {
+    noteLead = prefix;
+}
+
+const char* notePrefix() {
+    return noteLead;
 }
