@@ -1,6 +1,7 @@
 #include "driver/file_list.h"
 
 #include "driver/messages.h"
+#include "support/console.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,6 +126,10 @@ bool dosMatch(const char* pattern, const char* name) {
     const char* nameExt = nullptr;
     splitAtLastDot(pattern, patternBase, patternExt);
     splitAtLastDot(name, nameBase, nameExt);
+    // A name ending in '.' has an empty extension but is not a name without '.'.
+    if (std::strchr(pattern, '.') == nullptr && std::strchr(name, '.') != nullptr) {
+        return false;
+    }
     return matchHalf(pattern, patternBase, name, nameBase) &&
            matchHalf(patternExt, std::strlen(patternExt), nameExt, std::strlen(nameExt));
 }
@@ -146,7 +151,7 @@ bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& fi
         if (found.empty()) {
             DynString shown(text);
             shown.toUpper();
-            reportError("No files matching %s\n", shown.c_str());
+            reportError("No files matching %s\n", printableName(shown.c_str()).c_str());
             result = false;
             continue;
         }

@@ -8,8 +8,10 @@
 #include "options/print_options.h"
 #include "support/program_path.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <string>
 #include <unistd.h>
@@ -22,6 +24,20 @@ namespace {
     ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
     (void)ignored;
     std::exit(1);
+}
+
+// Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no file the run
+// opens (the document above all) becomes standard input, output or error by accident.
+void keepStandardDescriptorsOpen() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            // open takes the lowest free descriptor, which is this one.
+            int opened = ::open("/dev/null", O_RDWR);
+            if (opened >= 0 && opened != fd) {
+                ::close(opened);
+            }
+        }
+    }
 }
 
 // The first argument as the tray-option switch ("Off", "On"), or null.
@@ -46,10 +62,13 @@ void installOutOfMemoryHandler() {
 
 int runQuillet(int argc, char** argv) {
     installOutOfMemoryHandler();
+    keepStandardDescriptorsOpen();
+    // Found now, before another run can rename a new program file over this one.
+    const std::string& self = programPath(argc > 0 ? argv[0] : nullptr);
     if (const char* suffix = traySwitchSuffix(argc, argv)) {
         holdBanner(nullptr);
         releaseBanner();
-        return switchTrayOption(suffix, programPath(argv[0]).c_str());
+        return switchTrayOption(suffix, self.c_str());
     }
     PrintOptions options;
     OwningPtrArray<DynString> files(1, 8);

@@ -19,10 +19,9 @@ namespace {
 
 // Reads the whole regular file open on fd, then closes it; false when it is not a regular
 // file or a read failed.
-bool readWholeFile(int fd, std::vector<char>& bytes, mode_t& mode) {
+bool readWholeFile(int fd, std::vector<char>& bytes) {
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    mode = st.st_mode & 07777;
     char buf[65536];
     while (ok) {
         ssize_t got = ::read(fd, buf, sizeof buf);
@@ -39,13 +38,19 @@ bool readWholeFile(int fd, std::vector<char>& bytes, mode_t& mode) {
     return ok;
 }
 
-// Writes all bytes to fd (then to the disk itself when sync is set) and closes it; false
-// when anything failed.
-bool writeAndClose(int fd, const std::vector<char>& bytes, bool sync) {
+// Writes all bytes to fd, then to the disk itself, and closes it; 0, or the errno of the
+// first failure.
+int writeSyncAndClose(int fd, const std::vector<char>& bytes) {
     FdOutStream out(fd, true);
     out.write(bytes.data(), bytes.size());
-    bool ok = out.flush() && (!sync || ::fsync(fd) == 0);
-    return out.close() && ok;
+    int err = out.flush() ? 0 : out.error();
+    if (err == 0 && ::fsync(fd) != 0) {
+        err = errno;
+    }
+    if (!out.close() && err == 0) {
+        err = out.error() != 0 ? out.error() : EIO;
+    }
+    return err;
 }
 
 // Offset of the marker's suffix field: the first 0xAF followed by "trayOptionOn" and a zero
@@ -78,71 +83,100 @@ std::string backupName(const std::string& path) {
     return path + ".BAK";
 }
 
-// Writes bytes to a new file at path (created or truncated) with the given mode.
-bool writeFile(const std::string& path, const std::vector<char>& bytes, mode_t mode) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) {
-        return false;
-    }
-    return writeAndClose(fd, bytes, false);
-}
+// The owner, group and permission bits a file written in place of another keeps.
+struct FileIdentity {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
 
-// Writes bytes to a temporary file beside target with target's mode and renames it over
-// target, so target is either the old file or the complete new one.
-bool replaceFile(const char* target, const std::vector<char>& bytes, mode_t mode) {
-    // The rename must replace the file itself, not a symbolic link that leads to it.
-    char resolved[PATH_MAX];
-    std::string real = ::realpath(target, resolved) ? resolved : target;
-    size_t slash = real.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : real.substr(0, slash + 1);
-    std::string temp = dir + (dir.back() == '/' ? "" : "/") + ".quillet-XXXXXX";
+// Writes bytes to a new temporary file in the directory of target, gives it the identity
+// (owner and group only where they differ from the new file's own, so that an ordinary
+// user can replace a file of their own) and renames it over target. target is therefore
+// either left as it was or is the complete new file; a symbolic link at target is replaced
+// itself, not followed. Returns 0, or the errno of the step that failed.
+int replaceFile(const std::string& target, const std::vector<char>& bytes,
+                const FileIdentity& identity) {
+    size_t slash = target.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                       ".quillet-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return errno;
     }
-    // The changed program must be complete on disk before it replaces the original.
-    bool ok = ::fchmod(fd, mode) == 0;
-    ok = writeAndClose(fd, bytes, true) && ok;
-    ok = ok && ::rename(name.data(), real.c_str()) == 0;
-    if (!ok) {
+    struct stat made;
+    int err = ::fstat(fd, &made) == 0 ? 0 : errno;
+    if (err == 0 && (made.st_uid != identity.owner || made.st_gid != identity.group) &&
+        ::fchown(fd, identity.owner, identity.group) != 0) {
+        err = errno;
+    }
+    // After the owner: changing the owner clears the set-user and set-group bits.
+    if (err == 0 && ::fchmod(fd, identity.mode) != 0) {
+        err = errno;
+    }
+    // The new file must be complete on disk before it takes the name.
+    if (err == 0) {
+        err = writeSyncAndClose(fd, bytes);
+    } else {
+        ::close(fd);
+    }
+    if (err == 0 && ::rename(name.data(), target.c_str()) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
         ::unlink(name.data());
     }
-    return ok;
+    return err;
+}
+
+// Writes "Could not modify PATH" (with ": REASON" for a failure the system explains) on
+// standard error; returns the exit status 1.
+int couldNotModify(const char* exePath, int err) {
+    std::fprintf(stderr, "Could not modify %s%s%s\n", printableName(exePath).c_str(),
+                 err != 0 ? ": " : "", err != 0 ? std::strerror(err) : "");
+    return 1;
 }
 
 } // namespace
 
 int switchTrayOption(const char* suffix, const char* exePath) {
     std::vector<char> bytes;
-    mode_t mode = 0;
     int fd = ::open(exePath, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::fprintf(stderr, "Could not open %s\n", exePath);
+        std::fprintf(stderr, "Could not open %s\n", printableName(exePath).c_str());
         return 1;
     }
-    long field = readWholeFile(fd, bytes, mode) ? findSuffixField(bytes) : -1;
+    struct stat st;
+    bool read = ::fstat(fd, &st) == 0 && readWholeFile(fd, bytes);
+    long field = read ? findSuffixField(bytes) : -1;
     if (field < 0) {
-        std::fprintf(stderr, "Could not modify %s\n", exePath);
-        return 1;
+        return couldNotModify(exePath, 0);
     }
+    // Only a user who may change the program file itself may switch it: a writable
+    // directory alone would let anyone replace someone else's program with their own copy.
+    if (::faccessat(AT_FDCWD, exePath, W_OK, AT_EACCESS) != 0) {
+        return couldNotModify(exePath, errno);
+    }
+    const FileIdentity identity{st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777)};
     std::string backup = backupName(exePath);
-    if (!writeFile(backup, bytes, mode)) {
-        std::fprintf(stderr, "Could not modify %s\n", exePath);
-        return 1;
+    if (int err = replaceFile(backup, bytes, {::geteuid(), ::getegid(), identity.mode})) {
+        return couldNotModify(exePath, err);
     }
     FILE* console = consoleStream();
-    std::fprintf(console, "Original file saved to %s\n", backup.c_str());
+    std::fprintf(console, "Original file saved to %s\n", printableName(backup.c_str()).c_str());
     std::fflush(console);
     // The suffix text padded with zero bytes to the 4-byte field.
     for (int i = 0, end = 0; i < 4; ++i) {
         end = end || suffix[i] == '\0' || i == 3;
         bytes[static_cast<size_t>(field + i)] = end ? '\0' : suffix[i];
     }
-    if (!replaceFile(exePath, bytes, mode)) {
-        std::fprintf(stderr, "Could not modify %s\n", exePath);
-        return 1;
+    // The rename must replace the program file itself, not a symbolic link that leads to it.
+    char resolved[PATH_MAX];
+    std::string real = ::realpath(exePath, resolved) ? resolved : exePath;
+    if (int err = replaceFile(real, bytes, identity)) {
+        return couldNotModify(exePath, err);
     }
     return 0;
 }

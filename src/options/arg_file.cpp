@@ -2,6 +2,7 @@
 
 #include "driver/file_list.h"
 #include "driver/messages.h"
+#include "support/console.h"
 #include "support/text_input.h"
 
 #include <cstdlib>
@@ -13,10 +14,11 @@ bool isSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\f';
 }
 
-// Appends every word of the text to tokens.
-void splitWords(const DynString& line, OwningPtrArray<DynString>& tokens) {
-    const char* p = line.c_str();
-    const char* end = p + line.length();
+// The UTF-8 byte-order mark some editors put at the start of a text file.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Appends every word of the text from p to end to tokens.
+void splitWords(const char* p, const char* end, OwningPtrArray<DynString>& tokens) {
     while (p < end) {
         while (p < end && isSeparator(*p)) {
             ++p;
@@ -29,6 +31,18 @@ void splitWords(const DynString& line, OwningPtrArray<DynString>& tokens) {
             tokens.append(new DynString(start, static_cast<uint32_t>(p - start)));
         }
     }
+}
+
+// Appends n bytes to line, growing its buffer at least twofold when it is full, so that a
+// long line costs linear time (the string itself grows only to the exact size asked for).
+void appendGrowing(DynString& line, const char* data, uint32_t n) {
+    const uint64_t needed = uint64_t(line.length()) + n + 1;
+    if (needed > line.capacity()) {
+        const uint64_t doubled = 2 * uint64_t(line.capacity());
+        const uint64_t grown = doubled > needed ? doubled : needed;
+        line.reserve(grown > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(grown));
+    }
+    line.append(data, n);
 }
 
 // Reads one line of words into line: up to a line feed (taken, not stored) or the end of the
@@ -44,7 +58,7 @@ bool readWordLine(TextInput& in, DynString& line) {
     char chunk[256];
     for (;;) {
         uint32_t n = in.readSpan(chunk, sizeof chunk);
-        line.append(chunk, n);
+        appendGrowing(line, chunk, n);
         int next = in.peek();
         if (next == TextInput::kEnd) {
             return true;
@@ -55,7 +69,7 @@ bool readWordLine(TextInput& in, DynString& line) {
         }
         if (next == '\f') {
             in.get();
-            line.append(' ');
+            appendGrowing(line, " ", 1);
         }
     }
 }
@@ -100,16 +114,22 @@ bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynStr
     TextInput in;
     if (!locate(name, programDir, in)) {
         if (std::strcmp(name, kConfigName) != 0) {
-            reportError("Could not find file: %s\n", fileNamePart(name));
+            reportError("Could not find file: %s\n", printableName(fileNamePart(name)).c_str());
         }
         return false;
     }
     DynString line(20);
-    while (readWordLine(in, line)) {
-        if (line.length() > 0 && line[0] == ';') {
+    for (bool first = true; readWordLine(in, line); first = false) {
+        const char* text = line.c_str();
+        const char* end = text + line.length();
+        // A byte-order mark is not part of the first word.
+        if (first && line.length() >= 3 && std::memcmp(text, kByteOrderMark, 3) == 0) {
+            text += 3;
+        }
+        if (text < end && *text == ';') {
             continue;
         }
-        splitWords(line, tokens);
+        splitWords(text, end, tokens);
     }
     return true;
 }

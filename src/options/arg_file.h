@@ -1,10 +1,10 @@
 #pragma once
 // Reading QUILLET.CFG and response files: files of command-line words.
 //
-// Format: text lines (carriage returns dropped); a line whose first character is ';' is a
-// comment; every other line is split into words at blanks, tabs and form feeds. A word has
-// the same meaning as a command-line argument; an '@' in these files is an ordinary
-// character.
+// Format: text lines (carriage returns dropped; a UTF-8 byte-order mark at the start of the
+// file is skipped); a line whose first character is ';' is a comment; every other line is
+// split into words at blanks, tabs and form feeds. A word has the same meaning as a
+// command-line argument; an '@' in these files is an ordinary character.
 
 #include "support/dyn_string.h"
 #include "support/ptr_array.h"

@@ -23,7 +23,7 @@ OptionTable::OptionTable(PrintOptions& o, bool withTrayOptions) : pageBreakChoic
     labels.add("Page range:", 34, 14);
 
     set.leadingCount = 4;
-    addValue<StringOption>(set, 'F', "Name", 14, 4, 21, &o.fontName);
+    addValue<FontNameOption>(set, 'F', "Name", 14, 4, 21, &o.fontName);
     addValue<IntOption>(set, 's', "Size", 44, 4, 2, &o.fontSize);
     addValue<NumberOption>(set, 'H', "Line height", 62, 4, 5, &o.lineHeight);
     set.append(new FlagOption('h', "Headers/footers", &o.headers));

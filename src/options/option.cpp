@@ -98,6 +98,21 @@ bool StringOption::parseArg(const char* token) {
     return true;
 }
 
+bool FontNameOption::parseArg(const char* token) {
+    const char* value = valueOf(token);
+    // 127 bytes is the longest name a PostScript interpreter must accept; a control
+    // character or '%' would end or comment out the document line that names the font.
+    size_t n = 0;
+    for (; value[n] != '\0'; ++n) {
+        const auto c = static_cast<unsigned char>(value[n]);
+        if (c < 32 || c == 127 || c == '%' || n == 127) {
+            return reportWrongValue("a font name of at most 127 bytes without % or control "
+                                    "characters");
+        }
+    }
+    return StringOption::parseArg(token);
+}
+
 IntOption::IntOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width,
                      int16_t* target_)
     : ValueOption(letter_, label_, x_, y_, width), target(target_) {}

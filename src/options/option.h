@@ -74,6 +74,16 @@ class StringOption : public ValueOption {
     DynString* target;
 };
 
+// The font name: a text value that must also stand as a PostScript name in the document.
+class FontNameOption : public StringOption {
+  public:
+    using StringOption::StringOption;
+    // Takes the rest of the word; fails ("a string") when it is empty, and ("a font name of
+    // at most 127 bytes without % or control characters") when it is longer than a
+    // PostScript name may be or holds a byte below 32, 127 or '%'.
+    bool parseArg(const char* token) override;
+};
+
 // A 16-bit integer value.
 class IntOption : public ValueOption {
   public:

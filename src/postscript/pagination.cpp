@@ -480,7 +480,7 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
         file.headerName = headerName;
     }
     FILE* console = consoleStream();
-    std::fputs(path, console);
+    std::fputs(printableName(path).c_str(), console);
     {
         Paginator paginator(*this, file);
         paginator.run();
@@ -490,7 +490,8 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     file.in.close();
     if (err != 0) {
         std::fflush(console);
-        std::fprintf(stderr, "Could not read %s: %s\n", path, std::strerror(err));
+        std::fprintf(stderr, "Could not read %s: %s\n", printableName(path).c_str(),
+                     std::strerror(err));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
-// PtrArray: a growable array of object pointers that grows by a fixed step (never by
-// doubling); OwningPtrArray deletes its elements; PtrArrayIter is a wrapping cursor.
+// PtrArray: a growable array of object pointers; OwningPtrArray deletes its elements;
+// PtrArrayIter is a wrapping cursor. A full array grows by its step or by its own size,
+// whichever is more, so appending n elements copies O(n) slots in all.
 //
 // Invariants: 0 <= count() <= capacity; last == count() - 1 (-1 when empty). Capacity and
 // indices are 32-bit, so lists of more than 32767 entries work. A cursor holds a slot
@@ -12,7 +13,7 @@
 
 template <typename T> class PtrArray {
   public:
-    // Allocates the slot array for `initial` slots; grows by `step` slots when full.
+    // Allocates the slot array for `initial` slots; grows by at least `step` slots when full.
     PtrArray(int32_t initial, int32_t step)
         : items(new T*[static_cast<size_t>(initial > 0 ? initial : 1)]),
           capacity(initial > 0 ? initial : 1), growBy(step > 0 ? step : 1) {}
@@ -21,15 +22,19 @@ template <typename T> class PtrArray {
     // Releases the slot array only, never the elements.
     virtual ~PtrArray() { delete[] items; }
 
-    // Stores p after the last element, growing by the fixed step when full.
+    // Stores p after the last element; a full array grows by max(step, capacity) slots
+    // (capped at the largest 32-bit capacity).
     void append(T* p) {
         if (last + 1 == capacity) {
-            T** grown = new T*[static_cast<size_t>(capacity + growBy)];
+            const int64_t step = growBy > capacity ? growBy : capacity;
+            const int64_t wanted = int64_t(capacity) + step;
+            const int32_t grownTo = wanted > INT32_MAX ? INT32_MAX : static_cast<int32_t>(wanted);
+            T** grown = new T*[static_cast<size_t>(grownTo)];
             std::memcpy(static_cast<void*>(grown), static_cast<void*>(items),
                         sizeof(T*) * static_cast<size_t>(last + 1));
             delete[] items;
             items = grown;
-            capacity += growBy;
+            capacity = grownTo;
         }
         items[++last] = p;
     }

@@ -20,13 +20,14 @@ TEST(DosMatch, FollowsTheDosRulesWithoutRegardToCase) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"*.*", "README", true},  {"*.*", "a.b", true},     {"*", "README", true},
-        {"*", "a.txt", false},    {"*.TXT", "a.txt", true}, {"*.txt", "A.TXT", true},
-        {"A?.C", "a.c", true},    {"A?.C", "ab.c", true},   {"A?.C", "abc.c", false},
-        {"a*x.c", "abc.c", true}, {"*.c", "a.b.c", true},   {"a.b.*", "a.b.c", true},
-        {"abc.", "abc", true},    {"abc.", "abc.d", false}, {"x.txt", "x.txtx", false},
-        {"x", "xy", false},       {"??", "a", true},        {"?.?", "a.bc", false},
-        {"", "a", false},         {"*.t*x", "a.tab", true},
+        {"*.*", "README", true},  {"*.*", "a.b", true},       {"*", "README", true},
+        {"*", "a.txt", false},    {"*.TXT", "a.txt", true},   {"*.txt", "A.TXT", true},
+        {"A?.C", "a.c", true},    {"A?.C", "ab.c", true},     {"A?.C", "abc.c", false},
+        {"a*x.c", "abc.c", true}, {"*.c", "a.b.c", true},     {"a.b.*", "a.b.c", true},
+        {"abc.", "abc", true},    {"abc.", "abc.d", false},   {"x.txt", "x.txtx", false},
+        {"x", "xy", false},       {"??", "a", true},          {"?.?", "a.bc", false},
+        {"", "a", false},         {"*.t*x", "a.tab", true},   {"trail", "trail.", false},
+        {"*", "trail.", false},   {"trai?", "trail.", false}, {"trail.", "trail.", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dosMatch(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;

@@ -110,6 +110,23 @@ TEST_F(ArgFileSearch, AFileThatCannotBeReadDoesNotHideTheNextPlace) {
     EXPECT_EQ(messages, "");
 }
 
+TEST_F(ArgFileSearch, AByteOrderMarkStartingTheFileIsSkipped) {
+    const struct {
+        const char* text;
+        const char* words;
+    } cases[] = {
+        {"\xEF\xBB\xBF-H -n", "-H -n"},
+        {"\xEF\xBB\xBF;comment\n-n", "-n"},
+        {"\xEF\xBB\xBF", ""},
+        {"-h \xEF\xBB\xBF-n", "-h \xEF\xBB\xBF-n"}, // only at the start of the file
+        {"\xEF\xBB-n", "\xEF\xBB-n"},               // not a whole mark
+    };
+    for (const auto& c : cases) {
+        cwd.write("set.rsp", c.text);
+        EXPECT_EQ(read("set.rsp"), c.words) << c.text;
+    }
+}
+
 // collectArgs in the same surroundings: configuration words first, response files in place.
 class CollectArgs : public ArgFileSearch {
   protected:

@@ -97,6 +97,26 @@ TEST(Options, EachWordSetsItsFieldOrReportsItsExactError) {
                       });
 }
 
+TEST(Options, FontNameMustStandAsAPostScriptName) {
+    const std::string longest = "-F" + std::string(127, 'N');
+    const std::string tooLong = longest + "N";
+    const char* refused = "Option -F must be followed by a font name of at most 127 bytes "
+                          "without % or control characters\n";
+    checkTokens(
+        true,
+        {
+            {longest.c_str(), "", [&](PrintOptions& o) { o.fontName.assign(longest.c_str() + 2); }},
+            {"-FTimes (Bold) Roman\\", "",
+             [](PrintOptions& o) { o.fontName.assign("Times (Bold) Roman\\"); }},
+            {"-F\xE9t\xE9", "", [](PrintOptions& o) { o.fontName.assign("\xE9t\xE9"); }},
+            {tooLong.c_str(), refused, none},
+            {"-Fx\n%%EOF\n(y", refused, none},
+            {"-F%x", refused, none},
+            {"-FTimes\tRoman", refused, none},
+            {"-FDel\x7F", refused, none},
+        });
+}
+
 TEST(Options, HiddenTrayOptionsAreInvalidLetters) {
     checkTokens(false, {
                            {"-pa", "Error: Invalid option -pa\n", none},

@@ -3,17 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
-TEST(PtrArray, GrowsByTheFixedStep) {
-    int a = 1, b = 2;
+TEST(PtrArray, GrowsByTheStepThenByItsOwnSize) {
+    // Capacity after each append that finds the array full: a fixed step would make reading
+    // a long list quadratic.
+    int v[20] = {};
     PtrArray<int> arr(1, 8);
-    arr.append(&a);
-    EXPECT_EQ(arr.capacity, 1);
-    arr.append(&b);
-    EXPECT_EQ(arr.capacity, 9);
-    EXPECT_EQ(arr.last, 1);
-    EXPECT_EQ(*arr.at(1), 2);
+    std::vector<int32_t> capacities;
+    for (int& x : v) {
+        arr.append(&x);
+        capacities.push_back(arr.capacity);
+    }
+    EXPECT_EQ(capacities[0], 1);
+    EXPECT_EQ(capacities[1], 9);
+    EXPECT_EQ(capacities[9], 18);
+    EXPECT_EQ(capacities[18], 36);
+    EXPECT_EQ(arr.last, 19);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(arr.at(i), &v[i]);
+    }
 }
 
 TEST(PtrArray, HoldsMoreThan32767Entries) {
