@@ -1,5 +1,6 @@
 #include "driver/messages.h"
 
+#include "postscript/output.h"
 #include "support/console.h"
 
 #include <cstdarg>
@@ -23,7 +24,7 @@ void releaseBanner() {
         return;
     }
     held = false;
-    if (heldFor != nullptr && heldFor->equals("-")) {
+    if (heldFor != nullptr && isStandardOutput(heldFor->c_str())) {
         useStderrForConsole(true);
     }
     heldFor = nullptr;

@@ -11,10 +11,11 @@
 extern const char* const kBanner;
 
 // Holds the banner back until releaseBanner or the first message; outputName is read then
-// ("-" sends the banner to standard error). It must live until the banner is written.
+// (standard output as the document, "-" or its file, sends the banner to standard error).
+// It must live until the banner is written.
 void holdBanner(const DynString* outputName);
 // Writes the held banner now (at most once per run) to the console stream chosen by the
-// output name, and moves the console to standard error when that name is "-".
+// output name, and moves the console to standard error when that name is standard output.
 // Without a held banner it does nothing.
 void releaseBanner();
 // Writes a message to standard error (after the held banner, if any). Never fails.

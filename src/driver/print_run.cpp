@@ -2,29 +2,40 @@
 
 #include "postscript/output.h"
 #include "postscript/print_job.h"
+#include "support/console.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// True (after a message) when the output names an existing file that is also one of the
-// inputs: opening it for writing would truncate the text before it is read.
+// True (after a message) when the output is an existing file that is also one of the
+// inputs: opening it for writing would truncate the text before it is read, and standard
+// output redirected into an input would feed the document back into itself.
 bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
-    if (std::strcmp(output, "-") == 0 || isPrinterName(output)) {
+    if (isPrinterName(output)) {
         return false;
     }
+    const bool toStandardOutput = std::strcmp(output, "-") == 0;
     struct stat target;
-    if (::stat(output, &target) != 0) {
+    if ((toStandardOutput ? ::fstat(STDOUT_FILENO, &target) : ::stat(output, &target)) != 0) {
         return false;
     }
     for (PtrArrayIter<DynString> it(files); it.valid(); it.advance()) {
         struct stat input;
         if (::stat(it.current()->c_str(), &input) == 0 && input.st_dev == target.st_dev &&
             input.st_ino == target.st_ino) {
-            std::fprintf(stderr, "Output file %s is also an input file (%s)\n", output,
-                         it.current()->c_str());
+            const std::string inputName = printableName(it.current()->c_str());
+            if (toStandardOutput) {
+                std::fprintf(stderr, "Standard output is also an input file (%s)\n",
+                             inputName.c_str());
+            } else {
+                std::fprintf(stderr, "Output file %s is also an input file (%s)\n",
+                             printableName(output).c_str(), inputName.c_str());
+            }
             return true;
         }
     }

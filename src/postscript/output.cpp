@@ -3,6 +3,7 @@
 #include "support/console.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +14,41 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
+// What a spooler wrote, as the terminal may show it: tabs stay blanks, carriage returns
+// end lines like line feeds, and every other control character becomes '?' (so the words
+// cannot drive the user's terminal).
+std::string shownAsText(const std::string& text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 == text.size() || text[i + 1] != '\n') {
+                shown += '\n';
+            }
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            shown += c == '\n' || c == '\t' || (byte >= 32 && byte != 127) ? c : '?';
+        }
+    }
+    return shown;
+}
+
 // What a spooler wrote on its standard error, as one line for our message: its non-empty
-// lines joined by "; ", control characters shown as spaces.
-std::string asOneLine(const std::string& text) {
+// lines joined by "; ", tabs shown as blanks.
+std::string asOneLine(const std::string& said) {
+    const std::string text = shownAsText(said);
     std::string result;
     std::string line;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != '\n') {
-            auto c = static_cast<unsigned char>(text[i]);
-            line += c < 32 || c == 127 ? ' ' : text[i];
+            line += text[i] == '\t' ? ' ' : text[i];
             continue;
         }
         size_t first = line.find_first_not_of(' ');
@@ -74,7 +96,9 @@ class SpoolerStream : public FdOutStream {
         } else if (WIFSIGNALED(status)) {
             refusal_ = program_ + " was ended by signal " + std::to_string(WTERMSIG(status));
         } else {
-            std::fwrite(said.data(), 1, said.size(), stderr);
+            const std::string shown = shownAsText(said);
+            std::fflush(consoleStream());
+            std::fwrite(shown.data(), 1, shown.size(), stderr);
             return err;
         }
         std::string words = asOneLine(said);
@@ -172,10 +196,31 @@ std::unique_ptr<OutStream> startSpooler() {
     return std::make_unique<SpoolerStream>(fds[1], pid, program, said);
 }
 
+// The output as messages name it.
+std::string messageName(const char* name) {
+    return std::strcmp(name, "-") == 0 ? "standard output" : printableName(name);
+}
+
+// The permission bits a new file gets: 0666 less the umask.
+mode_t newFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 bool isPrinterName(const char* name) {
     return strcasecmp(name, "PRN") == 0;
+}
+
+bool isStandardOutput(const char* name) {
+    if (std::strcmp(name, "-") == 0) {
+        return true;
+    }
+    struct stat named, out;
+    return !isPrinterName(name) && ::stat(name, &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+           named.st_dev == out.st_dev && named.st_ino == out.st_ino;
 }
 
 DocumentOutput::~DocumentOutput() {
@@ -183,30 +228,74 @@ DocumentOutput::~DocumentOutput() {
 }
 
 bool DocumentOutput::open(const char* name) {
-    name_.assign(name);
+    name_.assign(messageName(name).c_str());
     closed_ = false;
-    if (std::strcmp(name, "-") == 0) {
+    int err = 0;
+    if (isStandardOutput(name)) {
         useStderrForConsole(true);
         std::signal(SIGPIPE, SIG_IGN);
         owned_ = std::make_unique<FdOutStream>(STDOUT_FILENO, false);
     } else if (isPrinterName(name)) {
         owned_ = startSpooler();
     } else {
-        int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        int fd = openFile(name);
         if (fd >= 0) {
             owned_ = std::make_unique<FdOutStream>(fd, true);
+        } else {
+            err = errno;
         }
     }
     stream_ = owned_.get();
     if (stream_ == nullptr) {
-        std::fprintf(stderr, "Unable to open %s for output\n", name);
+        std::fflush(consoleStream());
+        std::fprintf(stderr, "Unable to open %s for output%s%s\n", printableName(name).c_str(),
+                     err != 0 ? ": " : "", err != 0 ? std::strerror(err) : "");
         return false;
     }
     return true;
 }
 
+int DocumentOutput::openFile(const char* name) {
+    // A write beyond the file-size limit must fail like a full disk, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct stat st;
+    const bool exists = ::stat(name, &st) == 0;
+    if (!exists && errno != ENOENT) {
+        return -1; // the name cannot be used at all (too long, a directory we may not enter)
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        // A device or FIFO: written as it stands.
+        return ::open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
+    // A regular file is written beside its place and takes the name only once complete,
+    // so a failed run leaves the earlier file as it was. Through a symbolic link the file it
+    // leads to is the one replaced, as writing through the link would.
+    char resolved[PATH_MAX];
+    std::string target = exists && ::realpath(name, resolved) ? resolved : name;
+    size_t slash = target.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                       ".quillet-XXXXXX";
+    std::vector<char> tempName(temp.begin(), temp.end());
+    tempName.push_back('\0');
+    int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0) {
+        // No new file can be made there (a directory the user may not write, say): write
+        // the name itself, as a file that the user may write but not replace allows.
+        return ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    if (exists) {
+        // Keep what the replaced file had: its group and owner where we may set them.
+        int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+        (void)ignored;
+    }
+    ::fchmod(fd, exists ? st.st_mode & 0777 : newFileMode());
+    temp_.assign(tempName.data());
+    target_ = target;
+    return fd;
+}
+
 void DocumentOutput::attach(OutStream& stream, const char* name) {
-    name_.assign(name);
+    name_.assign(messageName(name).c_str());
     closed_ = false;
     owned_.reset();
     stream_ = &stream;
@@ -217,11 +306,24 @@ bool DocumentOutput::close() {
         return true;
     }
     bool ok = owned_ ? stream_->close() : stream_->flush();
+    int renameError = 0;
+    if (!temp_.empty()) {
+        if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+            renameError = errno;
+            ok = false;
+        }
+        if (!ok) {
+            ::unlink(temp_.c_str());
+        }
+        temp_.clear();
+    }
     if (!closed_ && !ok) {
         auto* spooler = dynamic_cast<SpoolerStream*>(stream_);
-        std::string reason = spooler && !spooler->refusal().empty()
-                                 ? spooler->refusal()
-                                 : std::string(std::strerror(stream_->error()));
+        std::string reason = spooler && !spooler->refusal().empty() ? spooler->refusal()
+                             : renameError != 0 ? std::string(std::strerror(renameError))
+                                                : std::string(std::strerror(stream_->error()));
+        // The console's last line (the page counter) first, so the message starts a line.
+        std::fflush(consoleStream());
         std::fprintf(stderr, "Error writing %s: %s\n", name_.c_str(), reason.c_str());
     }
     closed_ = true;

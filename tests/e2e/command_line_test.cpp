@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -50,6 +52,21 @@ std::string afterBanner(const std::string& text) {
     size_t first = text.find('\n');
     size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
     return second == std::string::npos ? text : text.substr(second + 1);
+}
+
+// Runs a shell command line in cwd in which "$0" is the built quillet, for the redirections
+// a user's shell makes.
+ProgramResult runInShell(const std::string& command, const std::string& cwd) {
+    testsupport::ProgramSpec spec;
+    spec.args = {"/bin/sh", "-c", command, QUILLET_EXE};
+    spec.cwd = cwd;
+    spec.setEnv = {{"HOME", cwd}};
+    spec.unsetEnv = {"QUILLET_CODEPAGE", "PRINTER", "LPDEST"};
+    return testsupport::runProgram(spec);
+}
+
+bool startsWith(const std::string& text, const std::string& head) {
+    return text.rfind(head, 0) == 0;
 }
 
 TEST(CommandLine, HelpWritesBannerAndUsageOnly) {
@@ -182,6 +199,95 @@ TEST(CommandLine, DocumentOnStandardOutputStaysClean) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("%!PS", 0), 0u);
     expectBanner(r.err);
+}
+
+TEST(CommandLine, StandardOutputAsTheDocumentOrTheConsole) {
+    struct Case {
+        const char* situation;
+        std::string command;
+        int status;
+        std::string out; // after the banner when the banner is on standard output; a prefix
+                         // of the document otherwise
+        std::string err; // after the banner when it is on standard error
+    } cases[] = {
+        {"a name of the file standard output writes to", "exec \"$0\" -o/dev/stdout a.txt", 0,
+         "%!PS-Adobe-2.0\n", "a.txt p. \b1\n"},
+        {"a page counter line ended before the error", "exec \"$0\" -o/dev/full a.txt 2>&1", 1,
+         "a.txt p. \b1\nError writing /dev/full: No space left on device\n", ""},
+        {"a failed write to standard output", "exec \"$0\" -o- a.txt >/dev/full", 1, "",
+         "a.txt p. \b1\nError writing standard output: No space left on device\n"},
+        {"standard output redirected into an input", "exec \"$0\" -o- '*.txt' >all.txt", 1, "",
+         "Standard output is also an input file (all.txt)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        TempDir dir;
+        dir.write("a.txt", "text\n");
+        ProgramResult r = runInShell(c.command, dir.path());
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (startsWith(c.out, "%!PS")) {
+            EXPECT_TRUE(startsWith(r.out, c.out)) << r.out.substr(0, 200);
+            expectBanner(r.err);
+            EXPECT_EQ(afterBanner(r.err), c.err);
+        } else if (!c.out.empty()) {
+            expectBanner(r.out);
+            EXPECT_EQ(afterBanner(r.out), c.out);
+            EXPECT_EQ(r.err, c.err);
+        } else {
+            EXPECT_EQ(r.out, "");
+            expectBanner(r.err);
+            EXPECT_EQ(afterBanner(r.err), c.err);
+        }
+    }
+    // Redirected into an input, nothing at all was written there.
+    TempDir dir;
+    dir.write("a.txt", "text\n");
+    runInShell("exec \"$0\" -o- '*.txt' >all.txt", dir.path());
+    EXPECT_EQ(testsupport::readFile(dir.file("all.txt")), "");
+}
+
+TEST(CommandLine, ClosedStandardDescriptorsDoNotCatchTheDocument) {
+    TempDir dir;
+    dir.write("a.txt", "text\n");
+    ProgramResult r = runInShell("exec \"$0\" -oout.ps a.txt >&-", dir.path());
+    EXPECT_EQ(r.status, 0);
+    const std::string doc = testsupport::readFile(dir.file("out.ps"));
+    EXPECT_TRUE(startsWith(doc, "%!PS-Adobe-2.0\n")) << doc.substr(0, 200);
+    EXPECT_TRUE(doc.ends_with("%%Trailer\n%%Pages: 1\n"));
+}
+
+TEST(CommandLine, AFileOutputTakesItsNameOnlyWhenTheDocumentIsComplete) {
+    TempDir dir;
+    dir.write("a.txt", "text\n");
+    const std::string earlier = dir.write("out.ps", "the earlier document");
+    ::chmod(earlier.c_str(), 0640);
+    // The file-size limit (in blocks of 512 bytes or more) is far below the document's size.
+    ProgramResult r = runInShell("ulimit -f 8; exec \"$0\" -oout.ps a.txt", dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error writing out.ps: File too large\n");
+    EXPECT_EQ(testsupport::readFile(earlier), "the earlier document");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "out.ps"})) << "a temporary file is left";
+
+    // A complete document replaces the file and keeps its permissions.
+    r = runQuillet({"-oout.ps", "a.txt"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(testsupport::readFile(earlier).ends_with("%%Trailer\n%%Pages: 1\n"));
+    struct stat st;
+    ASSERT_EQ(::stat(earlier.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(CommandLine, FileNamesOnTheConsoleShowControlCharactersAsQuestionMarks) {
+    TempDir dir;
+    dir.write("a\x1B]0;owned\x07\x1B[2J.txt", "text\n");
+    ProgramResult r = runQuillet({"-oout.ps", "a*.txt"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(afterBanner(r.out), "a?]0;owned??[2J.txt p. \b1\n");
 }
 
 TEST(CommandLine, HiddenTrayOptionsAreInvalidOnTheNextRun) {

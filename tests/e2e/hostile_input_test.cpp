@@ -36,6 +36,9 @@ struct Row {
 
 constexpr int kNoDocument = -1;
 
+const char* const kFontNameRefused = "Option -F must be followed by a font name of at most 127 "
+                                     "bytes without % or control characters\n";
+
 std::string repeat(const std::string& text, size_t times) {
     std::string out;
     out.reserve(text.size() * times);
@@ -133,6 +136,18 @@ TEST(HostileInput, OddAndHugeInputFiles) {
              return std::vector<std::string>{"-oout.ps", "fifo"};
          },
          {1, "No files matching FIFO\n", kNoDocument}},
+        {"a name with terminal escapes that matches nothing",
+         [](const TempDir& d) {
+             d.write("a.txt", "text\n");
+             return std::vector<std::string>{"-oout.ps", "\x1B]0;x\x07\x1B[2Jnone"};
+         },
+         {1, "No files matching ?]0;X??[2JNONE\n", kNoDocument}},
+        {"a name ending in '.' for a pattern without '.'",
+         [](const TempDir& d) {
+             d.write("trail.", "text\n");
+             return std::vector<std::string>{"-oout.ps", "trail"};
+         },
+         {1, "No files matching TRAIL\n", kNoDocument}},
         {"a name that matches nothing next to one that matches",
          [](const TempDir& d) {
              d.write("a.txt", "text\n");
@@ -192,13 +207,24 @@ TEST(HostileInput, UnreadableFileEndsWithItsMessageAfterTheDocument) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "running as root: a mode-000 file stays readable";
     }
-    runRow({"a file of mode 000",
-            [](const TempDir& d) {
-                d.write("locked.txt", "secret\n");
-                ::chmod(d.file("locked.txt").c_str(), 0);
-                return std::vector<std::string>{"-oout.ps", "locked.txt"};
-            },
-            {1, "Could not read locked.txt: Permission denied\n", 0}});
+    auto locked = [](const std::string& name) {
+        return [name](const TempDir& d) {
+            d.write(name, "secret\n");
+            ::chmod(d.file(name).c_str(), 0);
+            return std::vector<std::string>{"-oout.ps", name};
+        };
+    };
+    const Row rows[] = {
+        {"a file of mode 000",
+         locked("locked.txt"),
+         {1, "Could not read locked.txt: Permission denied\n", 0}},
+        {"with a terminal escape in its name",
+         locked("locked\x1B[2J.txt"),
+         {1, "Could not read locked?[2J.txt: Permission denied\n", 0}},
+    };
+    for (const Row& row : rows) {
+        runRow(row);
+    }
 }
 
 TEST(HostileInput, OutputsThatCannotBeWritten) {
@@ -214,7 +240,21 @@ TEST(HostileInput, OutputsThatCannotBeWritten) {
              d.write("a.txt", "text\n");
              return std::vector<std::string>{"-onodir/out.ps", "a.txt"};
          },
-         {1, "Unable to open nodir/out.ps for output\n", kNoDocument}},
+         {1, "Unable to open nodir/out.ps for output: No such file or directory\n", kNoDocument}},
+        {"an output name too long for the file system",
+         [](const TempDir& d) {
+             d.write("a.txt", "text\n");
+             return std::vector<std::string>{"-o" + std::string(300, 'n'), "a.txt"};
+         },
+         {1, "Unable to open " + std::string(300, 'n') + " for output: File name too long\n",
+          kNoDocument}},
+        {"an output name with a terminal escape",
+         [](const TempDir& d) {
+             d.write("a.txt", "text\n");
+             return std::vector<std::string>{"-onodir/\x1B]0;owned\x07", "a.txt"};
+         },
+         {1, "Unable to open nodir/?]0;owned? for output: No such file or directory\n",
+          kNoDocument}},
     };
     for (const Row& row : rows) {
         runRow(row);
@@ -251,6 +291,21 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
              return printOne(d, "one\ntwo\nthree\n");
          },
          {0, "", 3}},
+        {"a configuration file that starts with a byte-order mark",
+         [](const TempDir& d) {
+             d.write("QUILLET.CFG", "\xEF\xBB\xBF-H99999\n");
+             return printOne(d, "one\ntwo\nthree\n");
+         },
+         {0, "", 3}},
+        {"a response file that starts with a byte-order mark",
+         [](const TempDir& d) {
+             d.write("r.rsp", "\xEF\xBB\xBF-H99999 -h\n");
+             return printOne(d, "one\ntwo\nthree\n", {"@r.rsp"});
+         },
+         {0, "", 3}},
+        {"a missing response file named with a terminal escape",
+         [](const TempDir& d) { return printOne(d, "text\n", {"@\x1B[2Jgone.rsp"}); },
+         {1, "Could not find file: ?[2Jgone.rsp\n", kNoDocument}},
         // An '@' inside a response file is an ordinary character: no recursion.
         {"a response file that names itself",
          [](const TempDir& d) {
@@ -290,6 +345,12 @@ TEST(HostileInput, ValuesAtAndPastTheLimits) {
              return printOne(d, text, {"-s0", "-FCourier"});
          },
          {0, "", 1}},
+        {"a font name with a line feed and a comment",
+         [&](const TempDir& d) { return printOne(d, text, {"-Fx\n%%EOF\n(y"}); },
+         {1, kFontNameRefused, kNoDocument}},
+        {"a font name longer than a PostScript name",
+         [&](const TempDir& d) { return printOne(d, text, {"-F" + std::string(128, 'F')}); },
+         {1, kFontNameRefused, kNoDocument}},
         // As typed on the options screen: not a PostScript name as it stands.
         {"a font name with blanks and parentheses",
          [&](const TempDir& d) { return printOne(d, text, {"-FTimes (Bold) Roman\\"}); },

@@ -124,10 +124,11 @@ TEST_F(SpoolerCommand, AcceptedDocumentArrivesWholeWithStatusZero) {
     // lp is preferred even where a BSD lpr comes first on PATH: that one queues without a
     // daemon and still exits 0. What the spooler says while accepting is passed on.
     script("lpr", "cat >/dev/null; echo lpr >\"$SPOOLED.lpr\"", "bsd");
-    script("lp", "cat >\"$SPOOLED\"; echo 'lp: note from the spooler' >&2");
+    // Control characters in what it says are shown as '?'.
+    script("lp", "cat >\"$SPOOLED\"; printf 'lp: note from\\tthe spooler\\033[2J\\r\\n' >&2");
     ProgramResult r = quillet(dir_.file("bsd") + ":" + dir_.file("bin"));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "lp: note from the spooler\n");
+    EXPECT_EQ(r.err, "lp: note from\tthe spooler?[2J\n");
     EXPECT_FALSE(std::filesystem::exists(spooled() + ".lpr"));
     std::string doc = readFile(spooled());
     EXPECT_EQ(doc.rfind("%!PS-Adobe-2.0\n", 0), 0u) << doc.substr(0, 200);
@@ -148,6 +149,9 @@ TEST_F(SpoolerCommand, FailingSpoolerIsOneLineWithStatusOne) {
          "cat >/dev/null; printf 'lp: first\\r\\n\\n  lp: second\\n' >&2; exit 2",
          "lp: first; lp: second\n"},
         {"killed", "kill -9 $$", "lp was ended by signal 9"},
+        {"terminal escapes in the complaint",
+         "printf 'lp: \\033]0;owned\\007no\\tqueue\\033[2J\\n' >&2; exit 1",
+         "Error writing PRN: lp: ?]0;owned?no queue?[2J\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

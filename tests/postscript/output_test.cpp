@@ -128,7 +128,9 @@ TEST(OutputNames, FileIsCreatedOrTruncated) {
 
     ProgramResult missingDir = runQuillet({"-onodir/out.ps", "in.txt"}, dir.path());
     EXPECT_EQ(missingDir.status, 1);
-    EXPECT_NE(missingDir.err.find("Unable to open nodir/out.ps for output\n"), std::string::npos);
+    EXPECT_NE(
+        missingDir.err.find("Unable to open nodir/out.ps for output: No such file or directory\n"),
+        std::string::npos);
 }
 
 TEST(OutputNames, AnOutputThatIsAnInputIsRefusedUntouched) {
