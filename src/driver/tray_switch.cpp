@@ -2,6 +2,7 @@
 
 #include "support/console.h"
 #include "support/out_stream.h"
+#include "support/temp_beside.h"
 #include "support/tray_marker.h"
 
 #include <cerrno>
@@ -97,12 +98,8 @@ struct FileIdentity {
 // itself, not followed. Returns 0, or the errno of the step that failed.
 int replaceFile(const std::string& target, const std::vector<char>& bytes,
                 const FileIdentity& identity) {
-    size_t slash = target.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                       ".quillet-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = createBeside(target, temp);
     if (fd < 0) {
         return errno;
     }
@@ -122,11 +119,11 @@ int replaceFile(const std::string& target, const std::vector<char>& bytes,
     } else {
         ::close(fd);
     }
-    if (err == 0 && ::rename(name.data(), target.c_str()) != 0) {
+    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
         err = errno;
     }
     if (err != 0) {
-        ::unlink(name.data());
+        ::unlink(temp.c_str());
     }
     return err;
 }

@@ -1,6 +1,7 @@
 #include "postscript/output.h"
 
 #include "support/console.h"
+#include "support/temp_beside.h"
 
 #include <cerrno>
 #include <climits>
@@ -14,7 +15,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char** environ;
 
@@ -272,12 +272,8 @@ int DocumentOutput::openFile(const char* name) {
     // leads to is the one replaced, as writing through the link would.
     char resolved[PATH_MAX];
     std::string target = exists && ::realpath(name, resolved) ? resolved : name;
-    size_t slash = target.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                       ".quillet-XXXXXX";
-    std::vector<char> tempName(temp.begin(), temp.end());
-    tempName.push_back('\0');
-    int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = createBeside(target, temp);
     if (fd < 0) {
         // No new file can be made there (a directory the user may not write, say): write
         // the name itself, as a file that the user may write but not replace allows.
@@ -289,7 +285,7 @@ int DocumentOutput::openFile(const char* name) {
         (void)ignored;
     }
     ::fchmod(fd, exists ? st.st_mode & 0777 : newFileMode());
-    temp_.assign(tempName.data());
+    temp_ = temp;
     target_ = target;
     return fd;
 }

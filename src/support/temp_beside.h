@@ -1,0 +1,10 @@
+#pragma once
+// A new file beside another, for writing a file completely before it takes that file's name
+// by rename (the name then holds either the old file or the whole new one).
+
+#include <string>
+
+// Creates a new empty file of mode 0600 (close-on-exec) with a unique hidden name in the
+// directory of target; returns its descriptor and stores its path in path, or returns -1
+// with errno set (the directory is missing or may not be written).
+int createBeside(const std::string& target, std::string& path);
