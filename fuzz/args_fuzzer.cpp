@@ -28,10 +28,13 @@
 namespace {
 
 // The words of a configuration file: text mode (byte 26 ends it, carriage returns dropped),
-// lines at line feeds, a line starting with ';' is a comment, words at blanks, tabs and form
-// feeds.
+// a UTF-8 byte-order mark at the start skipped, lines at line feeds, a line starting with ';'
+// is a comment, words at blanks, tabs and form feeds.
 std::vector<std::string> modelWords(const std::string& raw) {
-    const std::string text = fuzz::textMode(raw);
+    std::string text = fuzz::textMode(raw);
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
     std::vector<std::string> words;
     size_t pos = 0;
     while (pos < text.size()) {

@@ -3,7 +3,8 @@
 // Input: the pattern, a zero byte, the name (both cut at any further zero byte). Rules of
 // the reference: name and extension split at the last '.' (none: the extension is empty);
 // within a half, '*' matches the rest of the half, '?' one character or the end of the half,
-// any other byte itself without regard to ASCII letter case.
+// any other byte itself without regard to ASCII letter case; a pattern without '.' matches
+// only names without '.'.
 
 #include "fuzz_common.h"
 
@@ -35,6 +36,9 @@ bool matchHalf(const char* p, const char* pEnd, const char* s, const char* sEnd)
 bool reference(const std::string& pattern, const std::string& name) {
     const size_t pDot = pattern.rfind('.');
     const size_t nDot = name.rfind('.');
+    if (pDot == std::string::npos && nDot != std::string::npos) {
+        return false;
+    }
     const std::string pBase = pattern.substr(0, pDot);
     const std::string pExt = pDot == std::string::npos ? "" : pattern.substr(pDot + 1);
     const std::string nBase = name.substr(0, nDot);
