@@ -162,6 +162,21 @@ bool mouseFromCode(int code, bool sgrRelease, TermMouseReport& m) {
     return true;
 }
 
+// The key named by the final byte of a keypad sequence in application mode (SS3 or CSI
+// M, X, j..y): Enter, '=' and the keypad's operators and digits type what the keys show.
+uint16_t keypadKey(char final) {
+    if (final == 'M') {
+        return KEY_ENTER;
+    }
+    if (final == 'X') {
+        return '=';
+    }
+    if (final >= 'j' && final <= 'y') {
+        return static_cast<uint8_t>("*+,-./0123456789"[final - 'j']);
+    }
+    return 0;
+}
+
 } // namespace
 
 KeyDecoder::KeyDecoder() = default;
@@ -238,7 +253,13 @@ void KeyDecoder::feedByte(uint8_t b) {
         plainByte(b);
         return;
     }
-    // Inside an escape sequence. X10 mouse reports carry three raw bytes after "ESC [ M".
+    // Inside an escape sequence. No sequence holds an ESC: one that comes is the start of
+    // the next input (the Esc key when nothing follows), and the unfinished one is dropped.
+    if (b == ESC && seq_.size() > 1) {
+        seq_.assign(1, static_cast<char>(ESC));
+        return;
+    }
+    // X10 mouse reports carry three raw bytes after "ESC [ M".
     if (seq_ == "\x1b[M" || (seq_.size() > 3 && seq_.compare(0, 3, "\x1b[M") == 0)) {
         seq_.push_back(static_cast<char>(b));
         if (seq_.size() == 6) {
@@ -330,6 +351,9 @@ void KeyDecoder::plainByte(uint8_t b) {
 
 void KeyDecoder::finishSs3(uint8_t final) {
     uint16_t key = letterKey(static_cast<char>(final));
+    if (key == 0) {
+        key = keypadKey(static_cast<char>(final));
+    }
     if (key != 0) {
         emitKey(key);
     }
@@ -380,6 +404,12 @@ void KeyDecoder::finishCsi() {
         key = tildeKey(params[0]);
     } else {
         key = letterKey(final);
+    }
+    if (key == 0 && !body.empty() && count <= 2) {
+        // A keypad key with a modifier ("ESC [ 1 ; 5 M"); a bare "ESC [ M" is a mouse report.
+        // The modifiers change nothing: Enter is Enter, a digit types the digit.
+        key = keypadKey(final);
+        modifier = 1;
     }
     if (key != 0) {
         emitKey(applyModifier(key, modifier));

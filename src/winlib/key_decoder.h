@@ -5,9 +5,11 @@
 // Input units are either bytes (0..255) exactly as the terminal sent them, or key numbers of
 // the terminal library (256 and above) that the caller has mapped with mapTerminalKey.
 // Byte sequences the terminal library did not recognise are decoded here: xterm-style CSI and
-// SS3 cursor, editing and function keys with their modifiers, Alt+letter as ESC letter,
-// UTF-8 characters (turned into the code page the screen shows), and X10 and SGR mouse
-// reports. A lone ESC stays pending until flush() says that no more input follows.
+// SS3 cursor, editing and function keys with their modifiers, the keypad's Enter, digits and
+// operators in application mode, Alt+letter as ESC letter, UTF-8 characters (turned into the
+// code page the screen shows), and X10 and SGR mouse reports. A lone ESC stays pending until
+// flush() says that no more input follows; an ESC that comes inside an unfinished sequence
+// drops that sequence and starts afresh, so it is never swallowed.
 
 #include <cstdint>
 #include <deque>

@@ -67,7 +67,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "1",
                 {0x2D00, 0x7800}},
         KeyCase{"UnknownSequenceDropped", "\x1b[99~a\x1b[?1;2cb", {'a', 'b'}},
-        KeyCase{"UnfinishedSequenceDropped", "\x1b[1;", {}}),
+        KeyCase{"UnfinishedSequenceDropped", "\x1b[1;", {}},
+        // The keypad in application mode (tmux, screen): SS3 and, with a modifier, CSI.
+        KeyCase{"KeypadEnter", "\x1bOM\x1b[1;5M", {KEY_ENTER, KEY_ENTER}},
+        KeyCase{"KeypadDigits", "\x1bOp\x1bOq\x1bOu\x1bOy\x1b[1;2r", {'0', '1', '5', '9', '2'}},
+        KeyCase{"KeypadOperators",
+                "\x1bOj\x1bOk\x1bOl\x1bOm\x1bOn\x1bOo\x1bOX",
+                {'*', '+', ',', '-', '.', '/', '='}},
+        // An Esc that comes while a sequence is unfinished is a key, not part of it.
+        KeyCase{"EscEndsUnfinishedCsi", "\x1b[1;\x1b", {KEY_ESC}},
+        KeyCase{"EscEndsUnfinishedSs3", "\x1bO\x1b", {KEY_ESC}},
+        KeyCase{"EscEndsUnfinishedMouseReport", "\x1b[M \x1b", {KEY_ESC}},
+        KeyCase{"EscAfterUnfinishedStartsAfresh", "\x1b[2\x1b[B\x1bO\x1bOA", {KEY_DOWN, KEY_UP}}),
     [](const ::testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.name); });
 
 TEST(KeyDecoder, UnicodeCharactersBecomeCodePageCodes) {
