@@ -1,14 +1,17 @@
 #include "winlib/terminal_platform.h"
 
 #include "winlib/cp437.h"
+#include "winlib/winlib.h"
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,8 +32,21 @@ size_t restoreLen = 0;
 struct termios savedTermios;
 int savedTermiosFd = -1;
 
-const int fatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-struct sigaction previousActions[sizeof fatalSignals / sizeof fatalSignals[0]];
+// The signals whose default action ends the process (with or without a core dump); the
+// real-time signals, SIGRTMIN to SIGRTMAX, end it too.
+const int endingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS, SIGIO,  SIGPROF, SIGVTALRM,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+// What each signal did before acquire, for the ones the handler took over.
+struct sigaction previousActions[NSIG];
+bool takenOver[NSIG];
 
 void appendRestore(const char* s) {
     if (!s || s == reinterpret_cast<const char*>(-1))
@@ -63,24 +79,115 @@ extern "C" void onFatalSignal(int sig) {
     raise(sig);
 }
 
+// Takes over `sig` unless the program ignores it: an ignored signal ends nothing, and must
+// not start to.
+void takeOver(int sig, const struct sigaction& sa) {
+    if (sig <= 0 || sig >= NSIG)
+        return;
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) != 0 ||
+        (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN))
+        return;
+    takenOver[sig] = sigaction(sig, &sa, &previousActions[sig]) == 0;
+}
+
 void installSignalHandlers() {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = onFatalSignal;
     sigemptyset(&sa.sa_mask);
-    for (size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i)
-        sigaction(fatalSignals[i], &sa, &previousActions[i]);
+    for (int sig : endingSignals)
+        takeOver(sig, sa);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        takeOver(sig, sa);
 }
 
 void restoreSignalHandlers() {
-    for (size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i)
-        sigaction(fatalSignals[i], &previousActions[i], nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (takenOver[sig])
+            sigaction(sig, &previousActions[sig], nullptr);
+        takenOver[sig] = false;
+    }
+}
+
+// Writes terminal output through standard output, so that it is sent with the next flush of
+// stdout rather than whenever the terminal library next writes its own buffer.
+int putToStdout(int c) {
+    return std::putc(c, stdout);
+}
+
+// Sends a terminfo string to the terminal at once.
+void sendNow(const char* s) {
+    if (!s)
+        return;
+    tputs(s, 1, putToStdout);
+    std::fflush(stdout);
 }
 
 // A terminfo string capability, or null when the terminal lacks it.
 const char* capability(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
     return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+// How a code page glyph is drawn where the character set cannot show it: a character of the
+// terminal's line-drawing set (its VT100 name, as in acs_map) and an ASCII stand-in for a
+// terminal without that one. The line characters B3h..DAh are named by their arms.
+struct StandIn {
+    uint8_t code;
+    char lineDrawing; // 0: none
+    char ascii;
+};
+const StandIn kStandIns[] = {
+    {0x04, '`', '+'}, // diamond
+    {0x07, '~', '*'}, // bullet: radio buttons
+    {0x10, '+', '>'},
+    {0x11, ',', '<'},
+    {0x18, '-', '^'},
+    {0x19, '.', 'v'},
+    {0x1A, '+', '>'},
+    {0x1B, ',', '<'},
+    {0x1E, '-', '^'},
+    {0x1F, '.', 'v'},
+    {0x9C, '}', 'L'}, // pound sign
+    {0xB0, 'h', '#'},
+    {0xB1, 'a', '#'},
+    {0xB2, 'a', '#'}, // shades
+    {0xDB, '0', '#'}, // full block
+    {0xDC, 's', '_'}, // lower half block: button shadows, the bottom of block frames
+    {0xDD, '0', '#'},
+    {0xDE, '0', '#'},
+    {0xDF, 'o', '-'}, // upper half block: button shadows, the
+                      // top of block frames
+    {0xE3, '{', 'p'},
+    {0xF1, 'g', '#'},
+    {0xF2, 'z', '>'},
+    {0xF3, 'y', '<'},
+    {0xF8, 'f', '\''},
+    {0xF9, '~', '.'},
+    {0xFA, '~', '.'},
+    {0xFE, '0', '#'},
+    {0xFF, 0, ' '}, // no-break space
+};
+
+// The line-drawing name of the line character with `arms` (up, right, down, left; single
+// and double lines alike), and its ASCII stand-in.
+void lineStandIn(uint16_t arms, char& lineDrawing, char& ascii) {
+    const int up = (arms >> 12) & 0xF, right = (arms >> 8) & 0xF, down = (arms >> 4) & 0xF,
+              left = arms & 0xF;
+    const int dirs = (up ? 8 : 0) | (right ? 4 : 0) | (down ? 2 : 0) | (left ? 1 : 0);
+    // Indexed by the directions: up 8, right 4, down 2, left 1.
+    lineDrawing = " qxkqqlwxjxumvtn"[dirs];
+    ascii = lineDrawing == 'q' ? '-' : lineDrawing == 'x' ? '|' : '+';
+}
+
+// Whether the line-drawing set `acsc` (name and character pairs) has the name `name`.
+bool hasLineDrawing(const char* acsc, char name) {
+    for (size_t i = 0; acsc && acsc[i] != 0 && acsc[i + 1] != 0; i += 2) {
+        if (acsc[i] == name)
+            return true;
+    }
+    return false;
 }
 
 // PC colour numbers (blue is 1, red is 4) in the terminal's order (red is 1, blue is 4).
@@ -119,12 +226,22 @@ bool TerminalPlatform::acquire(std::string& why) {
     // program that never called setlocale does not have yet.
     savedLocale_ = std::setlocale(LC_CTYPE, nullptr);
     std::setlocale(LC_CTYPE, "");
+    // The terminal description is read first: a type without one, or one that cannot move
+    // the cursor (dumb, a printing terminal), is refused before anything is sent to it.
+    int found = 0;
+    bool addressable = false;
+    if (setupterm(term, STDOUT_FILENO, &found) == OK) {
+        addressable = capability("cup") != nullptr;
+        del_curterm(cur_term);
+    }
     if (tcgetattr(STDIN_FILENO, &savedTermios) == 0)
         savedTermiosFd = STDIN_FILENO;
-    screen = newterm(term, stdout, stdin);
+    screen = found == 1 && addressable ? newterm(term, stdout, stdin) : nullptr;
     if (!screen) {
         std::setlocale(LC_CTYPE, savedLocale_.c_str());
-        why = std::string("unknown terminal type ") + term;
+        why = found == 1 && !addressable
+                  ? std::string("terminal type ") + term + " cannot move the cursor"
+                  : std::string("unknown terminal type ") + term;
         return false;
     }
     set_term(screen);
@@ -151,10 +268,12 @@ bool TerminalPlatform::acquire(std::string& why) {
     pairOf_.assign(256, 0);
     nextPair_ = 1;
     cursorStyles_ = capability("Ss") != nullptr;
+    chooseGlyphs();
 
     cells_.assign(size_t(cols_) * rows_, Cell{' ', 0x07});
     shown_ = cells_;
     allDirty_ = true;
+    tooSmall_ = false;
     mode_ = 3;
     curCol_ = curRow_ = 0;
     curStart_ = 6;
@@ -167,6 +286,7 @@ bool TerminalPlatform::acquire(std::string& why) {
     appendRestore(capability("sgr0"));
     appendRestore(capability("cnorm"));
     appendRestore(capability("Se"));
+    appendRestore(capability("rmkx"));
     appendRestore(capability("rmcup"));
     installSignalHandlers();
     restoreArmed = 1;
@@ -201,12 +321,19 @@ void TerminalPlatform::release() {
     if (!open_)
         return;
     inputClose();
-    if (cursorStyles_) {
-        if (const char* se = capability("Se"))
-            putp(se);
-    }
+    if (cursorStyles_)
+        sendNow(capability("Se"));
     curs_set(1);
+    // The terminal library ends its hand-back with a carriage return (it resets the tab
+    // position): after the alternate screen is left, that would move the user's cursor to
+    // the start of its line and the next output would overwrite a prompt. So the library
+    // stays on the alternate screen for it, and the screen is left afterwards; leaving it
+    // puts the cursor back where it was when the screen was taken over.
+    char* leave = exit_ca_mode;
+    exit_ca_mode = nullptr;
     endwin();
+    exit_ca_mode = leave;
+    sendNow(capability("rmcup"));
     restoreArmed = 0;
     restoreSignalHandlers();
     delscreen(screen);
@@ -243,7 +370,7 @@ void TerminalPlatform::writeCursorStyle(uint8_t start, uint8_t end) {
         return;
     // A tall cursor (the insert mode shape) shows as a block, the normal one as a line.
     int style = end >= start && end - start >= 3 ? 2 : 4;
-    putp(tiparm(capability("Ss"), style));
+    sendNow(tiparm(capability("Ss"), style));
 }
 
 void TerminalPlatform::setCursorShape(uint8_t start, uint8_t end) {
@@ -326,11 +453,44 @@ short TerminalPlatform::colourPair(uint8_t attr, unsigned& extraAttrs) {
     return static_cast<short>(pair);
 }
 
+void TerminalPlatform::chooseGlyphs() {
+    // The terminal's line-drawing set: pairs of a VT100 name and the character the terminal
+    // draws for it (the terminal library sends that one; it fills in its own stand-ins for
+    // the names missing here, which is why the set itself is asked).
+    const char* acsc = capability("acsc");
+    for (int code = 0; code < 256; ++code) {
+        Glyph& g = glyphs_[code];
+        g.attrs = 0;
+        g.ch = static_cast<wchar_t>(kCp437Glyphs[code]);
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        if (std::wcrtomb(bytes, g.ch, &state) != static_cast<size_t>(-1))
+            continue; // the character set has it
+        char lineDrawing = 0, ascii = '?';
+        if (uint16_t arms = LineArms(static_cast<uint8_t>(code))) {
+            lineStandIn(arms, lineDrawing, ascii);
+        } else {
+            for (const StandIn& s : kStandIns) {
+                if (s.code == code) {
+                    lineDrawing = s.lineDrawing;
+                    ascii = s.ascii;
+                }
+            }
+        }
+        if (lineDrawing != 0 && hasLineDrawing(acsc, lineDrawing)) {
+            g.ch = lineDrawing;
+            g.attrs = A_ALTCHARSET;
+        } else {
+            g.ch = ascii;
+        }
+    }
+}
+
 void TerminalPlatform::drawCell(int col, int row) {
     const Cell c = cells_[size_t(row) * cols_ + size_t(col)];
-    unsigned extra = 0;
+    unsigned extra = glyphs_[c.ch].attrs;
     int pair = colourPair(c.attr, extra);
-    wchar_t text[2] = {static_cast<wchar_t>(kCp437Glyphs[c.ch]), 0};
+    wchar_t text[2] = {glyphs_[c.ch].ch, 0};
     cchar_t cc;
     setcchar(&cc, text, static_cast<attr_t>(extra), static_cast<short>(pair > 255 ? 0 : pair),
              &pair);
@@ -354,6 +514,12 @@ void TerminalPlatform::displayChanged(uint32_t first, uint32_t count) {
         first = 0;
         count = total;
     }
+    if (tooSmall_) {
+        // Nothing is drawn until the terminal has grown again; then everything is.
+        allDirty_ = true;
+        placeCursor();
+        return;
+    }
     int rows = 0, cols = 0;
     getmaxyx(stdscr, rows, cols);
     uint32_t end = std::min(total, first + count);
@@ -367,6 +533,21 @@ void TerminalPlatform::displayChanged(uint32_t first, uint32_t count) {
     }
     allDirty_ = false;
     placeCursor();
+}
+
+void TerminalPlatform::screenResized() {
+    if (!open_)
+        return;
+    int rows = 0, cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    // The screen is drawn on a terminal that shows at least 80 x 25 of it (all of it when it
+    // is smaller); on a smaller one a part would be shown as if it were the whole.
+    tooSmall_ = cols < std::min<int>(cols_, kLeastCols) || rows < std::min<int>(rows_, kLeastRows);
+    // What the terminal kept of the old picture, and where, is unknown: clear it (wclear
+    // has the next refresh clear the terminal itself) and draw every cell afresh.
+    wclear(stdscr);
+    allDirty_ = true;
+    displayChanged(0, uint32_t(cells_.size()));
 }
 
 void TerminalPlatform::systemTime(uint8_t& hour, uint8_t& minute, uint8_t& second,

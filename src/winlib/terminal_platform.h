@@ -64,6 +64,11 @@ class TerminalPlatform : public Platform {
     // and release; the total is limited to a few hundred bytes.
     void addRestoreSequence(const char* bytes);
 
+    // Called by the input side when the terminal's size has changed: clears the terminal and
+    // draws the whole display again once the terminal shows at least 80 x 25 of it (nothing
+    // while it is smaller).
+    void screenResized();
+
     // --- shared state ----------------------------------------------------------------------
     // The ncurses screen while the platform is acquired, else null.
     struct screen* screen = nullptr;
@@ -77,6 +82,20 @@ class TerminalPlatform : public Platform {
     short colourPair(uint8_t attr, unsigned& extraAttrs);
     void placeCursor();
     void writeCursorStyle(uint8_t start, uint8_t end);
+    // Fills glyphs_ for the character set of the locale and the terminal's line drawing.
+    void chooseGlyphs();
+
+    // The least terminal the display is drawn on after a resize (or the display's own size).
+    static constexpr int kLeastCols = 80, kLeastRows = 25;
+    // How each code page code is drawn: its Unicode glyph where the locale's character set
+    // has it, else the terminal's line-drawing character (attrs A_ALTCHARSET) or an ASCII
+    // stand-in.
+    struct Glyph {
+        wchar_t ch = ' ';
+        unsigned attrs = 0;
+    };
+    Glyph glyphs_[256];
+    bool tooSmall_ = false; // resized below kLeastCols x kLeastRows: nothing is drawn
 
     bool open_ = false;
     uint16_t cols_ = 0, rows_ = 0;

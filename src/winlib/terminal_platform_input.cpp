@@ -171,6 +171,10 @@ void takeInput(TerminalPlatform& tp, int waitMs) {
         }
         wait = 0;
         inputSinceWait = true;
+        if (ch == KEY_RESIZE) {
+            tp.screenResized();
+            continue;
+        }
         if (ch == KEY_MOUSE) {
             MEVENT e;
             if (getmouse(&e) == OK) {
