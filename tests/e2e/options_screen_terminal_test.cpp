@@ -1,6 +1,7 @@
 // The options screen in a real terminal: quillet runs without file names in a private tmux
 // server's 80 x 25 pane and is worked with typed keys and mouse reports; afterwards the pane
-// shows what it showed before, followed by the console output of the run.
+// shows what it showed before, the shell's prompt included, followed by the console output of
+// the run.
 
 #include "testsupport/run_program.h"
 #include "testsupport/tmux_pane.h"
@@ -14,14 +15,18 @@
 namespace {
 
 using testsupport::readFile;
+using testsupport::shellQuoted;
 using testsupport::TempDir;
 using testsupport::TmuxPane;
 
 const char kBefore[] = "shown before the screen";
+const char kPrompt[] = "prompt> ";
 
 // Each test runs quillet without arguments in a pane of its own, in a fresh directory that
 // is also HOME (so no configuration file of the user's comes in). The pane first shows
-// kBefore; after the run it shows "status=N" and stays open.
+// kBefore and, on the next line, kPrompt as a shell's prompt; after the run it shows
+// "status=N" and stays open. Everything the run writes to the terminal is kept in the file
+// "output".
 class OptionsScreenTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -31,13 +36,19 @@ class OptionsScreenTerminal : public ::testing::Test {
         dir.write("doc.txt", "first line\nsecond line\n");
     }
 
-    TmuxPane& start(int cols = 80, int rows = 25) {
-        const std::string script =
-            "cd '" + dir.path() + "' && echo '" + kBefore + "' && env HOME='" + dir.path() +
-            "' TERM=tmux-256color LANG=C.UTF-8 '" + QUILLET_EXE + "'; echo status=$?; sleep 60";
+    TmuxPane& start(int cols = 80, int rows = 25, const std::string& term = "tmux-256color",
+                    const std::string& locale = "C.UTF-8") {
+        const std::string script = "cd '" + dir.path() + "' && echo '" + kBefore + "' && printf '" +
+                                   kPrompt +
+                                   "' && while [ ! -e go ]; do sleep 0.02; done; env HOME='" +
+                                   dir.path() + "' TERM=" + term + " LC_ALL=" + locale + " '" +
+                                   QUILLET_EXE + "'; echo status=$?; sleep 60";
         running_ = std::make_unique<TmuxPane>("quillet-dialog", script, cols, rows);
+        running_->tmux("pipe-pane -o " + shellQuoted("cat > " + shellQuoted(output())));
+        dir.write("go", "");
         return *running_;
     }
+    std::string output() const { return dir.file("output"); }
 
     TempDir dir;
     std::unique_ptr<TmuxPane> running_;
@@ -59,12 +70,12 @@ void expectScreen(const TmuxPane& pane) {
 }
 
 // After the run: the pane's first line is what it showed before, the screen is gone, and the
-// run's console output follows, ending in the exit status.
+// run's console output follows the prompt, ending in the exit status.
 void expectPaneBack(const TmuxPane& pane, int status) {
     const std::string end = "status=" + std::to_string(status);
     ASSERT_TRUE(pane.waitForText(end)) << pane.capture();
     EXPECT_EQ(pane.line(0), kBefore);
-    EXPECT_EQ(pane.line(1).rfind("Quillet v2.21 ", 0), 0u) << pane.capture();
+    EXPECT_EQ(pane.line(1).rfind(std::string(kPrompt) + "Quillet v2.21 ", 0), 0u) << pane.capture();
     const std::string all = pane.capture();
     EXPECT_EQ(all.find("║"), std::string::npos) << all;
     EXPECT_EQ(all.find("Error"), std::string::npos) << all;
@@ -124,17 +135,132 @@ TEST_F(OptionsScreenTerminal, CancelClickedWithTheMouse) {
         << "mouse reports left on";
 }
 
-// A pane smaller than the screen: one line on standard error, status 1, nothing drawn.
-TEST_F(OptionsScreenTerminal, SmallTerminalIsReportedInOneLine) {
-    TmuxPane& pane = start(70, 20);
+TEST_F(OptionsScreenTerminal, KeypadDigitsTypeAndKeypadEnterPrints) {
+    TmuxPane& pane = start();
+    expectScreen(pane);
+    pane.type("doc.txt");
+    pane.keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab");
+    pane.type("out");
+    pane.keys("KP1 KP2");
+    pane.type(".ps");
+    ASSERT_TRUE(pane.waitForText("Output to  out12.ps")) << pane.capture();
+    pane.keys("KPEnter");
+
+    expectPaneBack(pane, 0);
+    EXPECT_NE(readFile(dir.file("out12.ps")).find("(first line)"), std::string::npos);
+}
+
+// Shrunk below the screen's size, the pane is cleared; grown back, all of it is drawn again,
+// not only what kept its place.
+TEST_F(OptionsScreenTerminal, ResizedAndBackShowsTheWholeScreen) {
+    TmuxPane& pane = start();
+    expectScreen(pane);
+    pane.type("doc.txt");
+    ASSERT_TRUE(pane.waitForText("Input files  doc.txt")) << pane.capture();
+
+    pane.tmux("resize-window -x 70 -y 20");
+    ASSERT_TRUE(pane.waitFor([&] {
+        return pane.capture().find("Input files") == std::string::npos;
+    })) << pane.capture();
+    pane.tmux("resize-window -x 80 -y 25");
+    expectScreen(pane);
+    EXPECT_NE(pane.line(3).find("Input files  doc.txt"), std::string::npos) << pane.capture();
+    EXPECT_NE(pane.line(22).find("OK   ▄"), std::string::npos) << pane.capture();
+    EXPECT_NE(pane.line(23).find("▀▀▀▀▀▀▀▀"), std::string::npos) << pane.capture();
+
+    pane.keys("Escape");
+    expectPaneBack(pane, 1);
+}
+
+// Insert mode shows as a block cursor while the screen is open, not only once it closes.
+TEST_F(OptionsScreenTerminal, InsertModeCursorIsSentAtOnce) {
+    TmuxPane& pane = start();
+    expectScreen(pane);
+    const std::string block = "\x1b[2 q";
+    EXPECT_EQ(readFile(output()).find(block), std::string::npos);
+    pane.keys("IC");
+    EXPECT_TRUE(pane.waitFor([&] { return readFile(output()).find(block) != std::string::npos; }))
+        << "no cursor style sent";
+    pane.keys("Escape");
+    expectPaneBack(pane, 1);
+}
+
+// Where the locale's character set has no box-drawing characters, the frame, the radio
+// bullets and the button shadows come from the terminal's line-drawing set, or as ASCII
+// where the terminal has none.
+struct LineDrawingCase {
+    const char* name;
+    const char* term;
+    const char* top;     // the start of the frame's top edge
+    const char* radio;   // a checked radio button
+    const char* button;  // the OK button with its shadow
+    const char* shifted; // the top edge as the terminal got it, in its line-drawing set
+};
+
+void PrintTo(const LineDrawingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OptionsScreenLineDrawing : public OptionsScreenTerminal,
+                                 public ::testing::WithParamInterface<LineDrawingCase> {};
+
+TEST_P(OptionsScreenLineDrawing, InTheCLocale) {
+    const LineDrawingCase& c = GetParam();
+    TmuxPane& pane = start(80, 25, c.term, "C");
+    ASSERT_TRUE(pane.waitForText("Input files")) << pane.capture();
+    EXPECT_EQ(pane.line(0).rfind(c.top, 0), 0u) << pane.capture();
+    EXPECT_NE(pane.line(18).find(c.radio), std::string::npos) << pane.capture();
+    EXPECT_NE(pane.line(22).find(c.button), std::string::npos) << pane.capture();
+    if (*c.shifted != '\0') {
+        EXPECT_NE(pane.captureColours().find(c.shifted), std::string::npos)
+            << pane.captureColours();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, OptionsScreenLineDrawing,
+    ::testing::Values(LineDrawingCase{"LineDrawingSet", "tmux-256color", "lqqqq", "(~)Letter",
+                                      "OK   s", "\x0elqqqq"},
+                      LineDrawingCase{"NoLineDrawingSet", "sun", "+----", "(*)Letter", "OK   _",
+                                      ""}),
+    [](const ::testing::TestParamInfo<LineDrawingCase>& p) { return std::string(p.param.name); });
+
+// A terminal the screen cannot open on: one line on standard error, status 1, and the pane
+// shows what it showed before.
+struct RefusalCase {
+    const char* name;
+    int cols, rows;
+    const char* term;
+    const char* why;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OptionsScreenRefused : public OptionsScreenTerminal,
+                             public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(OptionsScreenRefused, InOneLine) {
+    const RefusalCase& c = GetParam();
+    TmuxPane& pane = start(c.cols, c.rows, c.term);
     ASSERT_TRUE(pane.waitForText("status=1")) << pane.capture();
     EXPECT_EQ(pane.line(0), kBefore);
-    EXPECT_NE(
-        pane.capture(true).find("Error: Cannot open the options screen: the terminal is 70 x 20, "
-                                "it needs at least 80 x 25\n"),
-        std::string::npos)
+    EXPECT_NE(pane.capture(true).find(std::string("Error: Cannot open the options screen: ") +
+                                      c.why + "\n"),
+              std::string::npos)
         << pane.capture(true);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, OptionsScreenRefused,
+    ::testing::Values(RefusalCase{"Small", 70, 20, "tmux-256color",
+                                  "the terminal is 70 x 20, it needs at least 80 x 25"},
+                      RefusalCase{"NoCursorAddressing", 80, 25, "dumb",
+                                  "terminal type dumb cannot move the cursor"},
+                      RefusalCase{"UnknownType", 80, 25, "no-such-terminal",
+                                  "unknown terminal type no-such-terminal"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
 
 // Without a terminal on standard input and output the run ends at once with one line.
 TEST(OptionsScreenNoTerminal, IsReportedInOneLine) {

@@ -1,7 +1,7 @@
-// Terminal faults in tmux: a program that holds the screen is killed (SIGTERM, SIGINT,
-// SIGHUP: quillet's options screen) or crashes (SIGSEGV: the screen demo's test-only
-// trigger). Afterwards the pane shows what it showed before, the cursor is where it was and
-// `stty -g` gives the modes from before.
+// Terminal faults in tmux: a program that holds the screen is killed (quillet's options
+// screen, by each signal that ends a process) or crashes (SIGSEGV: the screen demo's
+// test-only trigger). Afterwards the pane shows what it showed before, the cursor is where it
+// was, the keypad is back in numeric mode and `stty -g` gives the modes from before.
 
 #include "testsupport/run_program.h"
 #include "testsupport/tmux_pane.h"
@@ -32,7 +32,8 @@ class FaultPane {
         dir_.write("run", "echo $$ > pid\nexec " + command + "\n");
         const std::string script =
             "cd " + shellQuoted(dir_.path()) +
-            "; export TERM=tmux-256color LANG=C.UTF-8 HOME=" + shellQuoted(dir_.path()) +
+            "; ulimit -c 0; export TERM=tmux-256color LANG=C.UTF-8 HOME=" +
+            shellQuoted(dir_.path()) +
             "; exec 2>shell.err; printf 'user line one\\nuser line two\\n'; stty -g > before;" +
             " touch ready; while [ ! -e go ]; do sleep 0.02; done; sh ./run; echo $? > status;" +
             " stty -g > after; touch done; exec sleep 600";
@@ -70,6 +71,8 @@ void expectTerminalBack(const std::string& command, const std::string& shown, in
     pane.waitFor([&] { return pane.capture() == before; });
     EXPECT_EQ(pane.capture(), before);
     EXPECT_EQ(p.cursor(), cursorBefore);
+    EXPECT_EQ(pane.tmux("display -p '#{keypad_cursor_flag}#{keypad_flag}'"), "00\n")
+        << "keypad left in application mode";
     EXPECT_NE(p.file("before"), "");
     EXPECT_EQ(p.file("after"), p.file("before"));
 }
@@ -78,7 +81,7 @@ TEST(TerminalFaults, OptionsScreenKilledGivesTheTerminalBack) {
     if (!testsupport::haveTmux()) {
         GTEST_SKIP() << "tmux is not installed";
     }
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
         SCOPED_TRACE(strsignal(sig));
         expectTerminalBack(shellQuoted(QUILLET_EXE), "use Tab to switch fields", sig,
                            [sig](FaultPane& p) {
