@@ -139,8 +139,12 @@ struct StandIn {
     char ascii;
 };
 const StandIn kStandIns[] = {
-    {0x04, '`', '+'}, // diamond
-    {0x07, '~', '*'}, // bullet: radio buttons
+    // The diamond and the bullets (radio buttons show 07h).
+    {0x04, '`', '+'},
+    {0x07, '~', '*'},
+    {0xF9, '~', '.'},
+    {0xFA, '~', '.'},
+    // Arrows and triangles.
     {0x10, '+', '>'},
     {0x11, ',', '<'},
     {0x18, '-', '^'},
@@ -149,25 +153,26 @@ const StandIn kStandIns[] = {
     {0x1B, ',', '<'},
     {0x1E, '-', '^'},
     {0x1F, '.', 'v'},
-    {0x9C, '}', 'L'}, // pound sign
+    // Shades and blocks; the half blocks are the button shadows and the block frame's top
+    // and bottom, drawn as the line at the cell's top or bottom.
     {0xB0, 'h', '#'},
     {0xB1, 'a', '#'},
-    {0xB2, 'a', '#'}, // shades
-    {0xDB, '0', '#'}, // full block
-    {0xDC, 's', '_'}, // lower half block: button shadows, the bottom of block frames
+    {0xB2, 'a', '#'},
+    {0xDB, '0', '#'},
+    {0xDC, 's', '_'},
     {0xDD, '0', '#'},
     {0xDE, '0', '#'},
-    {0xDF, 'o', '-'}, // upper half block: button shadows, the
-                      // top of block frames
+    {0xDF, 'o', '-'},
+    {0xFE, '0', '#'},
+    // Signs: pound, pi, plus-minus, greater and less or equal, degree.
+    {0x9C, '}', 'L'},
     {0xE3, '{', 'p'},
     {0xF1, 'g', '#'},
     {0xF2, 'z', '>'},
     {0xF3, 'y', '<'},
     {0xF8, 'f', '\''},
-    {0xF9, '~', '.'},
-    {0xFA, '~', '.'},
-    {0xFE, '0', '#'},
-    {0xFF, 0, ' '}, // no-break space
+    // The no-break space.
+    {0xFF, 0, ' '},
 };
 
 // The line-drawing name of the line character with `arms` (up, right, down, left; single

@@ -4,9 +4,10 @@
 //
 // Display memory is an in-memory cell array the size of the terminal; at the end of each
 // display access the cells that changed since the last one are drawn (code page 437
-// glyphs, PC colours mapped to the terminal's) and shown. acquire enters the alternate
-// screen and puts the terminal in raw mode; release, and any fatal signal in between,
-// gives the terminal back as it was.
+// glyphs, through the terminal's line-drawing set or as ASCII where the locale's character
+// set lacks them; PC colours mapped to the terminal's) and shown. acquire enters the
+// alternate screen and puts the terminal in raw mode; release, and any signal in between
+// that ends the process, gives the terminal back as it was, the cursor where it was.
 //
 // The screen side (this file's acquire, release, video and display services) lives in
 // terminal_platform.cpp; keyboard and mouse live in terminal_platform_input.cpp, which
