@@ -219,6 +219,9 @@ void TerminalPlatform::inputOpen() {
     mouseReports = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
     mouseinterval(0);
     if (mouseReports) {
+        // The reports come to the decoder as bytes: the terminal library would wait for the
+        // rest of a report cut short and take the next keys, Esc too, as its coordinates.
+        keyok(KEY_MOUSE, FALSE);
         // ncurses keeps its own output buffer: let it send its mouse mode first, so ours
         // comes after it and wins.
         doupdate();

@@ -185,6 +185,15 @@ TEST_F(OptionsScreenTerminal, InsertModeCursorIsSentAtOnce) {
     expectPaneBack(pane, 1);
 }
 
+// An Esc right after a mouse report cut short is the Esc key: it ends the screen at once
+// instead of being taken as the report's coordinates.
+TEST_F(OptionsScreenTerminal, EscAfterACutShortMouseReportEnds) {
+    TmuxPane& pane = start();
+    expectScreen(pane);
+    pane.tmux("send-keys -H 1b 5b 4d 20 1b");
+    expectPaneBack(pane, 1);
+}
+
 // Where the locale's character set has no box-drawing characters, the frame, the radio
 // bullets and the button shadows come from the terminal's line-drawing set, or as ASCII
 // where the terminal has none.
