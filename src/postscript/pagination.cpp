@@ -10,6 +10,11 @@
 // Text the document leaves out is counted (lines past the right margin, lines below the
 // bottom margin in form-feed-only mode, the rest of a file after the last page of the range)
 // and told in one line each on standard error after the file's progress.
+//
+// A line is held whole in memory only while it is short: one longer than the line part (or
+// longer once its tabs are expanded) is read, expanded, escaped and written part by part,
+// with the same document as a whole line would give, so memory stays flat for a line of any
+// length.
 
 #include "postscript/print_job.h"
 #include "postscript/ps_string.h"
@@ -33,6 +38,9 @@ namespace {
 // Width of the line-number prefix of a wrapped piece.
 constexpr uint32_t kNumberWidth = 5;
 const char kBlankPrefix[] = "     ";
+
+// The longest line held whole, and the size of the parts a longer line goes in.
+uint32_t linePartSize = 64 * 1024;
 
 int decimalDigits(int32_t n) {
     int digits = n < 0 ? 2 : 1;
@@ -97,7 +105,67 @@ struct InputFile {
     }
 };
 
+// The expanded text of a line too long to hold whole, taken in pieces: first a carried text
+// (the end of a line number that does not fit the prefix of a wrapped line), then the line,
+// read on part by part into the line buffer and tab-expanded on the way.
+class LinePieces {
+  public:
+    // line holds the line's start as readLineStart left it (whole: nothing more to read).
+    LinePieces(TextInput& in, DynString& line, bool whole, int tabSize, const char* carry,
+               uint32_t carryLen)
+        : in_(in), line_(line), complete_(whole), tabs_(tabSize), carry_(carry),
+          carryLen_(carryLen), from_(line.c_str()), end_(from_ + line.length()) {}
+
+    // Up to room bytes of the text into out (null: only counted); fewer only at its end.
+    size_t take(char* out, size_t room) {
+        size_t got = std::min<size_t>(carryLen_, room);
+        if (out != nullptr) {
+            std::memcpy(out, carry_, got);
+        }
+        carry_ += got;
+        carryLen_ -= static_cast<uint32_t>(got);
+        while (got < room) {
+            if (from_ == end_ && !tabs_.pending()) {
+                if (complete_) {
+                    break;
+                }
+                complete_ = line_.readLineRest(in_, linePartSize);
+                from_ = line_.c_str();
+                end_ = from_ + line_.length();
+            }
+            got += tabs_.expand(from_, end_, out != nullptr ? out + got : nullptr, room - got);
+        }
+        return got;
+    }
+    // True when nothing of the text is left (the line's end is then taken).
+    bool atEnd() const { return carryLen_ == 0 && from_ == end_ && !tabs_.pending() && complete_; }
+    // Reads the rest of the line without expanding it.
+    void skipRest() {
+        while (!complete_) {
+            complete_ = line_.readLineRest(in_, linePartSize);
+        }
+        from_ = end_;
+        carryLen_ = 0;
+    }
+
+  private:
+    TextInput& in_;
+    DynString& line_;
+    bool complete_;
+    PartTabExpansion tabs_;
+    const char* carry_;
+    uint32_t carryLen_;
+    const char* from_;
+    const char* end_;
+};
+
 } // namespace
+
+uint32_t setLinePartSize(uint32_t n) {
+    const uint32_t before = linePartSize;
+    linePartSize = n < 1 ? 1 : n;
+    return before;
+}
 
 // The working state of one printFile call.
 class Paginator {
@@ -136,7 +204,9 @@ class Paginator {
     }
     void nextPage();
     void leaveSkip();
+    bool shadeLine();
     void printLine();
+    void printLongLine(bool whole);
     void writeString(const char* text, uint32_t n);
     void writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n);
     void startPage();
@@ -150,13 +220,14 @@ class Paginator {
     FILE* console_;
     bool skipping_ = false;
     bool pageOpen_ = false;    // startPage written, endPage not yet
-    int32_t lineInPage_ = 0;   // slots used on the current page
+    int64_t lineInPage_ = 0;   // slots used on the current page (a long line takes many)
     LineNumberText lineNo_;    // last printed line number
     int32_t barCount_ = 1;     // gray bar phase
     int digitsShown_ = 1;      // digits of the page number on the console
     int64_t lastFlushMs_ = -1; // when the console was last flushed (monotonic), -1 never
     DynString line_{81};
     DynString numbered_{81};
+    DynString piece_{0u}; // the expanded pieces of a long line
     // Characters of text per wrapped piece after the prefix, and the header's file name:
     // the path, or "..." and its last headerTail_ bytes when the whole one is too long.
     uint32_t wrapStep_;
@@ -209,19 +280,27 @@ template <class Blocks> __attribute__((always_inline)) inline void Paginator::ru
     }
     while (!stopped()) {
         bool formFeed = in.peek() == '\f';
+        bool whole = true;
         if (!formFeed) {
-            line_.readLine<Blocks>(in);
+            whole = line_.readLineStart<Blocks>(in, linePartSize);
             if (in.failed()) {
                 break;
             }
         }
         openPageIfNeeded();
         if (!formFeed) {
-            printLine();
+            const bool empty = whole && line_.empty();
+            // Skipped lines need their expansion only to count the pieces of a wrapped line.
+            if (whole &&
+                ((skipping_ && !o_.wordWrap) || line_.expandsWithin(o_.tabSize, linePartSize))) {
+                printLine();
+            } else {
+                printLongLine(whole);
+            }
             // Pages do not end inside a line in form-feed-only mode: the line's last slot
             // is the page's last. An empty line without a number loses nothing.
             if (o_.pageBreaks == 'f' && !skipping_ && lineInPage_ > job_.linesPerPage_ &&
-                (o_.lineNumbers || !line_.empty())) {
+                (o_.lineNumbers || !empty)) {
                 ++cutBottom_;
             }
         } else {
@@ -268,16 +347,21 @@ void Paginator::leaveSkip() {
     std::fputs(" p. ", console_);
 }
 
-void Paginator::printLine() {
-    // Skipped lines need their expansion only to count the pieces of a wrapped line.
-    if (!skipping_ || o_.wordWrap) {
-        line_.expandTabs(o_.tabSize);
-    }
+// Whether the line gets a gray bar; moves the bar phase on (printed lines only).
+bool Paginator::shadeLine() {
     bool shaded = false;
     if (!skipping_ && o_.grayBarLines != 0) {
         shaded = barCount_ <= o_.grayBarLines;
         barCount_ = barCount_ < 2 * int32_t(o_.grayBarLines) ? barCount_ + 1 : 1;
     }
+    return shaded;
+}
+
+void Paginator::printLine() {
+    if (!skipping_ || o_.wordWrap) {
+        line_.expandTabs(o_.tabSize);
+    }
+    const bool shaded = shadeLine();
     const DynString* text = &line_;
     if (o_.lineNumbers) {
         // Skipped lines are numbered too, so the numbers name the lines of the file.
@@ -345,6 +429,71 @@ void Paginator::printLine() {
         prefix = kBlankPrefix;
         if (stopped()) {
             stoppedEarly_ = true;
+            return;
+        }
+    }
+}
+
+// printLine for a line whose start is in the line buffer and whose rest (unless whole) is
+// still to be read: the same output, made piece by piece.
+void Paginator::printLongLine(bool whole) {
+    TextInput& in = file_.in;
+    const bool shaded = shadeLine();
+    uint32_t n = 0;
+    const char* number = "";
+    if (o_.lineNumbers) {
+        number = lineNo_.next(n); // skipped lines are numbered too
+    }
+    if (skipping_ && !o_.wordWrap) {
+        LinePieces(in, line_, whole, o_.tabSize, "", 0).skipRest();
+        takeSlot();
+        return;
+    }
+    // Room for a part, or for a wrapped piece with the slack its writer reads after it.
+    piece_.reserve(std::max(linePartSize, wrapStep_) + 1);
+    char* buf = piece_.data();
+    if (!o_.wordWrap) {
+        // One string: the number, then the line as it comes.
+        LinePieces text(in, line_, whole, o_.tabSize, "", 0);
+        if (shaded) {
+            out_.puts(" grayBar\n");
+        }
+        out_.put('(');
+        writeString(number, n);
+        uint64_t cells = n;
+        while (const size_t k = text.take(buf, linePartSize)) {
+            writeStringBody(out_, buf, k);
+            cells += k;
+        }
+        out_.puts(")out\n");
+        noteWidth(cells);
+        takeSlot();
+        return;
+    }
+    // The pieces of printLine: the prefix, then the next characters of the rest, which starts
+    // with what of the number the prefix does not hold.
+    const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
+    const uint32_t step = wrapStep_;
+    LinePieces text(in, line_, whole, o_.tabSize, number + w, n - w);
+    const char* prefix = number;
+    for (;;) {
+        openPageIfNeeded();
+        if (!skipping_) {
+            if (shaded) {
+                out_.puts(" grayBar\n");
+            }
+            writePiece(prefix, w, buf, static_cast<uint32_t>(text.take(buf, step)));
+        } else {
+            text.take(nullptr, step);
+        }
+        takeSlot();
+        if (text.atEnd()) {
+            return;
+        }
+        prefix = kBlankPrefix;
+        if (stopped()) {
+            stoppedEarly_ = true;
+            text.skipRest();
             return;
         }
     }

@@ -22,6 +22,11 @@ struct PaperSpec {
 // paperTray ("1" and "2" pick a tray and win over the paper's own code; "a" keeps it).
 PaperSpec paperFor(char paperSize, char paperTray);
 
+// For tests: lines longer than n bytes (below 1 acts as 1), or longer than that once their
+// tabs are expanded, are read, expanded and written in parts of n bytes instead of whole
+// (64 KiB unless changed); returns the size in use before. The document is the same for any n.
+uint32_t setLinePartSize(uint32_t n);
+
 class PrintJob {
   public:
     // Opens the output named by options.outputName and computes the geometry, writing the

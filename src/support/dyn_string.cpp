@@ -6,6 +6,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+uint32_t DynString::capacityFor(uint64_t n) {
+    if (n > UINT32_MAX) {
+        // As operator new fails: the handler (which ends the run) or bad_alloc.
+        if (std::new_handler handler = std::get_new_handler()) {
+            handler();
+        }
+        throw std::bad_alloc();
+    }
+    return static_cast<uint32_t>(n);
+}
 
 DynString::DynString(uint32_t n) {
     if (n != 0) {
@@ -15,10 +27,9 @@ DynString::DynString(uint32_t n) {
     }
 }
 
-DynString::DynString(const char* text)
-    : DynString(text, static_cast<uint32_t>(std::strlen(text))) {}
+DynString::DynString(const char* text) : DynString(text, capacityFor(std::strlen(text))) {}
 
-DynString::DynString(const char* data, uint32_t n) : DynString(n + 1) {
+DynString::DynString(const char* data, uint32_t n) : DynString(capacityFor(uint64_t(n) + 1)) {
     std::memcpy(buf_, data, n);
     setLength(n);
 }
@@ -35,11 +46,11 @@ DynString::~DynString() {
 }
 
 void DynString::assign(const char* text) {
-    assign(text, static_cast<uint32_t>(std::strlen(text)));
+    assign(text, capacityFor(std::strlen(text)));
 }
 
 void DynString::assign(const char* data, uint32_t n) {
-    reserve(n + 1);
+    reserve(capacityFor(uint64_t(n) + 1));
     std::memmove(buf_, data, n);
     setLength(n);
 }
@@ -56,11 +67,11 @@ void DynString::assign(const DynString& other) {
 }
 
 void DynString::append(const char* text) {
-    append(text, static_cast<uint32_t>(std::strlen(text)));
+    append(text, capacityFor(std::strlen(text)));
 }
 
 void DynString::append(const char* data, uint32_t n) {
-    reserve(length_ + n + 1);
+    reserve(capacityFor(uint64_t(length_) + n + 1));
     std::memmove(buf_ + length_, data, n);
     setLength(length_ + n);
 }
@@ -111,7 +122,8 @@ inline uint32_t blanksToStop(uint32_t column, uint32_t t) {
 // How much the growth rule of tab expansion enlarges the buffer over the n bytes at `text`
 // (starting with a tab), given the output column and the spare bytes at that point: two tab
 // widths whenever fewer than one tab width is spare at a tab.
-uint32_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare, uint32_t t) {
+// Counted in 64 bits: a long line of wide tabs grows past 4 GiB.
+uint64_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare, uint32_t t) {
     uint64_t growth = 0;
     const char* end = text + n;
     for (const char* tab = text; tab != nullptr;) {
@@ -125,7 +137,7 @@ uint32_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
         tab = findByte(next, end, '\t');
         column += blanks + static_cast<uint32_t>((tab != nullptr ? tab : end) - next);
     }
-    return static_cast<uint32_t>(growth);
+    return growth;
 }
 
 } // namespace
@@ -246,9 +258,10 @@ void DynString::expandTabs(int tabSize) {
             // The buffer grows once, to the size the growth rule reaches by the end of the
             // text (found by a dry run over the rest), so a long line of tabs is not copied
             // once per growth step.
-            const uint32_t growth = tabGrowth(from, unread, column, spare, t);
+            const uint32_t grownCapacity =
+                capacityFor(capacity_ + tabGrowth(from, unread, column, spare, t));
+            const uint32_t growth = grownCapacity - capacity_;
             const uint32_t written = static_cast<uint32_t>(to - buf_);
-            const uint32_t grownCapacity = capacity_ + growth;
             char* buf = allocate(grownCapacity);
             std::memcpy(buf, buf_, written);
             std::memcpy(buf + grownCapacity - 1 - unread, from, unread);
@@ -277,17 +290,8 @@ void DynString::expandTabs(int tabSize) {
 }
 
 bool DynString::readChunk(TextInput& in) {
-    uint32_t n = in.readSpan(buf_, capacity_ - 1);
-    setLength(n);
-    int next = in.peek();
-    if (next == '\f' || next == TextInput::kEnd) {
-        return true;
-    }
-    if (next == '\n') {
-        in.get();
-        return true;
-    }
-    return false;
+    setLength(in.readSpan(buf_, capacity_ - 1));
+    return takeLineEnd(in);
 }
 
 TextInput& DynString::readLineInChunks(TextInput& in) {
@@ -311,7 +315,7 @@ TextInput& DynString::readLineInChunks(TextInput& in) {
     bool complete = false;
     while (!complete) {
         complete = chunk.readChunk(in);
-        const uint32_t needed = length_ + chunk.length_ + 1;
+        const uint32_t needed = capacityFor(uint64_t(length_) + chunk.length_ + 1);
         if (needed > capacity_) {
             reserve(std::max(needed, capacity_ < UINT32_MAX / 2 ? 2 * capacity_ : UINT32_MAX));
         }
@@ -326,4 +330,93 @@ TextInput& DynString::readLineInChunks(TextInput& in) {
         capacity_ = length_ + 1;
     }
     return in;
+}
+
+uint64_t DynString::expandedLength(int tabSize) const {
+    const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
+    const char* end = buf_ + length_;
+    uint64_t column = 0;
+    const char* from = buf_;
+    for (const char* tab; length_ != 0 && (tab = findByte(from, end, '\t')) != nullptr;
+         from = tab + 1) {
+        column += static_cast<uint64_t>(tab - from);
+        column += t - column % t;
+    }
+    return column + static_cast<uint64_t>(end - from);
+}
+
+bool DynString::takeLineEnd(TextInput& in) {
+    const int next = in.peek();
+    if (next == '\n') {
+        in.get();
+        return true;
+    }
+    return next == '\f' || next == TextInput::kEnd;
+}
+
+bool DynString::readLineStartInChunks(TextInput& in, uint32_t max) {
+    if (capacity_ < 2) {
+        reserve(std::min<uint32_t>(81, capacityFor(uint64_t(max) + 1)));
+    }
+    if (in.peek() == TextInput::kEnd) {
+        setLength(0);
+        in.setFailed();
+        return true;
+    }
+    // Into the line buffer itself, which doubles (up to max + 1) while the line goes on.
+    setLength(0);
+    for (;;) {
+        const uint32_t limit = std::min(capacity_ - 1, max);
+        setLength(length_ + in.readSpan(buf_ + length_, limit - length_));
+        if (takeLineEnd(in)) {
+            return true;
+        }
+        if (length_ == max) {
+            return false;
+        }
+        reserve(static_cast<uint32_t>(std::min(uint64_t(max) + 1, 2 * uint64_t(capacity_))));
+    }
+}
+
+bool DynString::readLineRest(TextInput& in, uint32_t max) {
+    setLength(in.readSpan(buf_, std::min(capacity_ - 1, max)));
+    return takeLineEnd(in);
+}
+
+PartTabExpansion::PartTabExpansion(int tabSize)
+    : t_(tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize)) {}
+
+size_t PartTabExpansion::expand(const char*& from, const char* end, char* out, size_t room) {
+    size_t produced = 0;
+    while (produced < room) {
+        if (blanks_ != 0) {
+            const uint32_t k = static_cast<uint32_t>(std::min<size_t>(blanks_, room - produced));
+            if (out != nullptr) {
+                std::memset(out + produced, ' ', k);
+            }
+            produced += k;
+            blanks_ -= k;
+            column_ = blanks_ != 0 ? column_ + k : 0;
+            continue;
+        }
+        if (from == end) {
+            break;
+        }
+        if (*from == '\t') {
+            blanks_ = t_ - column_;
+            ++from;
+            continue;
+        }
+        const char* stop =
+            static_cast<size_t>(end - from) > room - produced ? from + (room - produced) : end;
+        const char* tab = findByte(from, stop, '\t');
+        const size_t run = static_cast<size_t>((tab != nullptr ? tab : stop) - from);
+        if (out != nullptr) {
+            std::memcpy(out + produced, from, run);
+        }
+        produced += run;
+        from += run;
+        column_ = static_cast<uint32_t>((column_ + uint64_t(run)) % t_);
+    }
+    return produced;
 }

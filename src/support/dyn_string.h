@@ -7,7 +7,9 @@
 // The length is kept explicitly, so zero bytes are ordinary bytes of the text. Every
 // enlargement is to the exact size asked for (no spare growth). Every buffer is followed by
 // TextInput::kSlack bytes of slack outside the capacity, which the line reader and tab
-// expansion may read and overwrite.
+// expansion may read and overwrite. A text that a 32-bit capacity cannot hold (4 GiB or more,
+// by any operation) fails like an allocation: the program's out-of-memory handler runs, and
+// std::bad_alloc is thrown where there is none; sizes never wrap.
 
 #include "support/text_input.h"
 
@@ -46,6 +48,14 @@ class DynString {
     void truncate(uint32_t n);
     // Replaces every tab by blanks up to the next multiple of tabSize (below 1 acts as 1).
     void expandTabs(int tabSize);
+    // The length the text would have after expandTabs(tabSize), counted in 64 bits.
+    uint64_t expandedLength(int tabSize) const;
+    // True when expandTabs(tabSize) would leave at most max bytes: a product of length and
+    // tab size for ordinary lines, a count of the tabs' blanks only for long ones.
+    bool expandsWithin(int tabSize, uint64_t max) const {
+        return uint64_t(length_) * uint64_t(tabSize < 1 ? 1 : tabSize) <= max ||
+               expandedLength(tabSize) <= max;
+    }
     // Reads one line of `in` into this string, replacing its text. A line ends at a line
     // feed (consumed, not stored) or just before a form feed (left unread). Sets the
     // stream's failed state when no character at all could be read at the end of the file.
@@ -58,6 +68,23 @@ class DynString {
         }
         return readLineInChunks(in);
     }
+
+    // Reads the start of one line as readLine does, but at most max bytes of it (max at
+    // least 1; the capacity grows to at most max + 1): true when that is the whole line (its
+    // end taken as readLine takes it), false when at least one more byte of the line follows,
+    // to be read with readLineRest. Fails the stream as readLine does.
+    template <class Blocks = NarrowBlocks> bool readLineStart(TextInput& in, uint32_t max) {
+        uint32_t n = 0;
+        if (capacity_ >= 2 && capacity_ - 1 <= max && in.takeLine<Blocks>(buf_, capacity_ - 1, n)) {
+            setLength(n);
+            return true;
+        }
+        return readLineStartInChunks(in, max);
+    }
+    // Replaces the text by the next at most max bytes (and at most capacity - 1) of a line
+    // whose start readLineStart or readLineRest left unfinished: true when the line ends
+    // with them (its end taken as readLine takes it), false when more of it follows.
+    bool readLineRest(TextInput& in, uint32_t max);
 
     uint32_t capacity() const { return capacity_; }
     uint32_t length() const { return length_; }
@@ -82,6 +109,13 @@ class DynString {
     bool readChunk(TextInput& in);
     // readLine for a line that is not wholly inside the stream's read buffer.
     TextInput& readLineInChunks(TextInput& in);
+    // readLineStart for a line that is not wholly inside the stream's read buffer.
+    bool readLineStartInChunks(TextInput& in, uint32_t max);
+    // Takes the end of a line after a read that stopped before it: true when a line feed
+    // (taken), a form feed or the end of the text is next.
+    static bool takeLineEnd(TextInput& in);
+    // n as a capacity; a size of 2^32 or more fails as an allocation does (see above).
+    static uint32_t capacityFor(uint64_t n);
     void setLength(uint32_t n) {
         length_ = n;
         buf_[n] = '\0';
@@ -92,4 +126,25 @@ class DynString {
     uint32_t capacity_ = 0;
     uint32_t length_ = 0;
     char* buf_ = nullptr;
+};
+
+// Tab expansion of a line that comes in parts (one too long to hold whole): the column and
+// the blanks of a tab not yet produced carry over from one call to the next, so the parts
+// together give exactly the bytes DynString::expandTabs gives for the whole line. Nothing
+// in it grows with the line, so a line of any length expands.
+class PartTabExpansion {
+  public:
+    // Tab stops every tabSize columns (below 1 acts as 1), counted from the line's start.
+    explicit PartTabExpansion(int tabSize);
+    // Expands bytes from [from, end) into out, at most room bytes, and returns how many it
+    // produced; from moves past the bytes used. A tab whose blanks do not all fit goes on in
+    // the next call. With a null out the bytes are only counted. Never fails.
+    size_t expand(const char*& from, const char* end, char* out, size_t room);
+    // True while blanks of a tab already taken are still to come.
+    bool pending() const { return blanks_ != 0; }
+
+  private:
+    uint32_t t_;
+    uint32_t column_ = 0; // output column modulo t_
+    uint32_t blanks_ = 0; // blanks of the last tab not yet produced
 };
