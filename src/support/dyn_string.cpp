@@ -355,8 +355,9 @@ bool DynString::takeLineEnd(TextInput& in) {
 }
 
 bool DynString::readLineStartInChunks(TextInput& in, uint32_t max) {
+    max = std::min(max, UINT32_MAX - 1); // the capacity holds max + 1
     if (capacity_ < 2) {
-        reserve(std::min<uint32_t>(81, capacityFor(uint64_t(max) + 1)));
+        reserve(std::min(81u, max + 1));
     }
     if (in.peek() == TextInput::kEnd) {
         setLength(0);

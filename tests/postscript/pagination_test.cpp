@@ -448,6 +448,85 @@ TEST(Pagination, BothBlockWidthsPrintTheSameDocument) {
     }
 }
 
+// Lines longer than the line part go through the page loop in parts: the document must be
+// the one of whole lines, for parts of one byte up, lines around every part size, tabs,
+// delimiters, zero bytes, carriage returns and form feeds inside long lines, numbers of four
+// and five digits, skipped pages and a page range ending inside a line, in both block widths.
+TEST(Pagination, LongLinesInPartsPrintTheDocumentOfWholeLines) {
+    std::string base;
+    for (size_t len = 0; len < 700; len += 37) {
+        for (size_t i = 0; i < len; ++i) {
+            const char kinds[] = "ab\t(c)\\d\x00\xb3 e\r\t";
+            base += kinds[(i * 7 + len) % (sizeof kinds - 1)];
+        }
+        base += len % 5 == 0 ? "\f" : "";
+        base += "\n";
+    }
+    std::string content = base;
+    for (int i = 0; i < 9990; ++i) {
+        content += "x\n";
+    }
+    content += base + std::string(300, 'z'); // numbers above 9999, no final line feed
+    auto none = [](PrintOptions&) {};
+    const std::vector<std::function<void(PrintOptions&)>> settings = {
+        none,
+        [](PrintOptions& o) { o.lineNumbers = 1, o.tabSize = 3; },
+        [](PrintOptions& o) { o.wordWrap = 1, o.grayBarLines = 2; },
+        [](PrintOptions& o) { o.wordWrap = 1, o.lineNumbers = 1, o.tabSize = 200; },
+        [](PrintOptions& o) { o.wordWrap = 1, o.lineNumbers = 1, o.firstPage = 4; },
+        [](PrintOptions& o) { o.firstPage = 3, o.lastPage = 5, o.lineHeight = kThreeLines; },
+        [](PrintOptions& o) { o.wordWrap = 1, o.lastPage = 2, o.lineHeight = kThreeLines; },
+        [](PrintOptions& o) { o.wordWrap = 1, o.pageBreaks = 'i', o.firstPage = 2; },
+        [](PrintOptions& o) { o.pageBreaks = 'f', o.twoUp = 1, o.headers = 1; },
+    };
+    TempDir dir;
+    const std::string path = dir.write("in.txt", content);
+    const uint32_t defaultPart = setLinePartSize(1u << 30);
+    for (bool wide : {false, true}) {
+        const bool used = setWideBlocks(wide);
+        for (size_t i = 0; i < settings.size(); ++i) {
+            PrintOptions options = plainOptions();
+            options.lastPage = 32767;
+            settings[i](options);
+            setLinePartSize(1u << 30);
+            const std::string whole = printDocumentText(options, {path}).text;
+            for (uint32_t part : {1u, 2u, 5u, 79u, 80u, 81u, 200u, defaultPart}) {
+                setLinePartSize(part);
+                EXPECT_TRUE(printDocumentText(options, {path}).text == whole)
+                    << "settings " << i << " part " << part << " wide " << used;
+            }
+        }
+    }
+    setLinePartSize(defaultPart);
+    setWideBlocks(true);
+}
+
+// A skipped wrapped line of 140,000 tabs of 32767 columns is 4,587,380,000 characters,
+// 57,342,250 pieces of 80: counted past 2^32 it lands the next line on the right page and
+// slot, without holding the line.
+TEST(Pagination, ALineOfWideTabsPast4GiBCountsEveryPiece) {
+    TempDir dir;
+    const std::string path = dir.write("tabs.txt", std::string(140000, '\t') + "\nafter\n");
+    PrintOptions options = plainOptions();
+    options.wordWrap = 1;
+    options.tabSize = 32767;
+    options.lineHeight = 0.35f;
+    options.lastPage = 32767;
+    const int64_t pieces = 57342250;
+    PrintOptions probe = options;
+    StringOutStream sink;
+    const int64_t perPage = PrintJob(probe, sink).linesPerPage();
+    ASSERT_GT(perPage, pieces / 32000);
+    const int64_t page = pieces / perPage + 1;
+    options.firstPage = static_cast<int16_t>(page);
+    std::string want = "%%Page: " + std::to_string(page) + " 1\nnewPage clipArea/y yTop def\n";
+    for (int64_t i = 0; i < pieces % perPage; ++i) {
+        want += "(" + std::string(80, ' ') + ")out\n";
+    }
+    want += "(after)out\nendPage\n";
+    EXPECT_TRUE(pagesOf(printDocumentText(options, {path}).text) == want);
+}
+
 TEST(Pagination, CountersPass32767) {
     std::string lines;
     for (int i = 0; i < 33000; ++i) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +137,81 @@ TEST(DynStringTabs, TabsLeftBehindTheTextDoNotCount) {
     setWideBlocks(true);
 }
 
+TEST(DynStringTabs, ExpandedLengthIsCountedIn64Bits) {
+    const std::string wide(140000, '\t');
+    struct Case {
+        std::string in;
+        int tab;
+        uint64_t length;
+    } cases[] = {
+        {"", 8, 0},      {"a\tb", 8, 9},         {"12345678\tx", 8, 17},
+        {"ab\tc", 0, 4}, {"\t\t", 32767, 65534}, {wide, 32767, 4587380000ull},
+    };
+    for (const Case& c : cases) {
+        DynString s(c.in.data(), static_cast<uint32_t>(c.in.size()));
+        EXPECT_EQ(s.expandedLength(c.tab), c.length) << c.in.size();
+        EXPECT_TRUE(s.expandsWithin(c.tab, c.length));
+        EXPECT_EQ(s.expandsWithin(c.tab, c.length - 1), c.length == 0);
+    }
+}
+
+// Sizes past 2^32 never wrap: they fail as an allocation does (bad_alloc without the
+// program's handler), before anything is read or written.
+TEST(DynString, TextsOf4GiBOrMoreFailAsAnAllocation) {
+    const std::string tabs(140000, '\t');
+    DynString expanded(tabs.data(), static_cast<uint32_t>(tabs.size()));
+    EXPECT_THROW(expanded.expandTabs(32767), std::bad_alloc);
+    const char small[] = "x";
+    DynString appended("ab");
+    EXPECT_THROW(appended.append(small, UINT32_MAX - 2), std::bad_alloc);
+    DynString assigned("ab");
+    EXPECT_THROW(assigned.assign(small, UINT32_MAX), std::bad_alloc);
+}
+
+// Expanding a text in parts of every size, with rooms of every size, gives the bytes of
+// expanding it whole; counting alone gives their number.
+TEST(DynStringTabs, ExpansionInPartsMatchesTheWholeText) {
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 500; ++round) {
+        std::string in;
+        const size_t len = next(200);
+        for (size_t i = 0; i < len; ++i) {
+            in += next(4) == 0 ? '\t' : static_cast<char>('a' + next(26));
+        }
+        const int t = round % 10 == 0 ? 300 : static_cast<int>(next(20)) - 1;
+        DynString whole(in.data(), static_cast<uint32_t>(in.size()));
+        whole.expandTabs(t);
+        const std::string want = text(whole);
+        for (bool count : {false, true}) {
+            PartTabExpansion tabs(t);
+            std::string got;
+            size_t counted = 0;
+            for (size_t at = 0; at < in.size() || tabs.pending();) {
+                const size_t end = std::min(in.size(), at + 1 + next(50));
+                const char* from = in.data() + at;
+                const char* stop = in.data() + end;
+                while (from != stop || (end == in.size() && tabs.pending())) {
+                    char out[64];
+                    const size_t room = 1 + next(sizeof out);
+                    const size_t k = tabs.expand(from, stop, count ? nullptr : out, room);
+                    ASSERT_LE(k, room);
+                    got.append(out, count ? 0 : k);
+                    counted += k;
+                }
+                at = end;
+            }
+            ASSERT_EQ(counted, want.size()) << "round " << round;
+            if (!count) {
+                ASSERT_EQ(got, want) << "round " << round;
+            }
+        }
+    }
+}
+
 TEST(DynString, ReserveGrowsExactlyAndKeepsZeroBytes) {
     DynString s("a\0b", 3);
     s.reserve(10);
@@ -204,6 +282,47 @@ TEST(DynStringReadLine, LongLinesLeaveTheExactCapacityTheyNeed) {
         ASSERT_EQ(line.length(), step.length);
         EXPECT_EQ(line.c_str()[step.length - 1], static_cast<char>('a' + step.length % 26));
         EXPECT_EQ(line.capacity(), step.capacityAfter) << step.length;
+    }
+}
+
+// A line read as a start and rests of at most max bytes: each part is max bytes but the
+// last, together they are the line readLine gives, form feeds and the end of the text stop
+// a line as they do there, and the buffer never grows past max + 1.
+TEST(DynStringReadLine, LinesInPartsJoinToTheWholeLines) {
+    const std::string big(300 * 1024, 'q');
+    struct Case {
+        std::string data;
+        uint32_t max;
+    } cases[] = {
+        {"abcdef\nxy\n", 4},         {"abcd\nabcde\n\n", 4}, {"abcdefg\fh\n\f\n", 3},
+        {"ab\r\ncd\r\r\ref\rgh", 2}, {"abcdefgh", 4},        {"a\n", 1},
+        {big + "\n" + big, 100000},  {big + "x\fy", 7},
+    };
+    for (const Case& c : cases) {
+        Reader whole(c.data);
+        Reader parts(c.data);
+        DynString wholeLine(81);
+        DynString line(81);
+        for (;;) {
+            if (whole.in.peek() == '\f') {
+                ASSERT_EQ(parts.in.get(), whole.in.get());
+                continue;
+            }
+            wholeLine.readLine(whole.in);
+            const bool ended = line.readLineStart(parts.in, c.max);
+            ASSERT_EQ(parts.in.failed(), whole.in.failed()) << c.data.substr(0, 20);
+            if (whole.in.failed()) {
+                break;
+            }
+            std::string joined = text(line);
+            for (bool done = ended; !done;) {
+                ASSERT_EQ(line.length(), c.max);
+                done = line.readLineRest(parts.in, c.max);
+                joined += text(line);
+            }
+            EXPECT_LE(line.capacity(), std::max(81u, c.max + 1));
+            ASSERT_TRUE(joined == text(wholeLine)) << c.data.substr(0, 20) << " max " << c.max;
+        }
     }
 }
 
