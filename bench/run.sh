@@ -10,7 +10,7 @@
 #               /dev/shm is a memory file system, else the work directory): in memory, disk
 #               write-back does not throttle whichever tool happens to run when it starts
 # --size MB     the corpus of the timing table (default 50)
-# --skip-500    leave out the 500 MB memory run
+# --skip-500    leave out the 500 MB memory run (the 200 MB single-line runs stay)
 # --chart FILE  also write a PNG bar chart of the throughputs there (gnuplot)
 #
 # Timing: hyperfine, medians of 15 runs per tool taken in 5 rounds over all tools, side by
@@ -163,6 +163,10 @@ done
 hyperfine --style none --warmup 1 --runs 3 --export-json gs.json "${gs_args[@]}" >/dev/null
 rm -f "$outdir"/gs-*.ps
 
+# --- single long lines: memory must stay flat whatever the length of a line ----------------
+echo "Single long lines (200 MB)..." >&2
+python3 "$here/long_lines.py" "$quillet" --mb 200 --work "$work" >long_lines.txt
+
 # --- the options screen at rest: CPU time over a few idle seconds in a real terminal -------
 echo "Options screen at rest (tmux)..." >&2
 idle="n/a (the options screen did not open)"
@@ -250,4 +254,6 @@ plot "chart.dat" using 1:3:xtic(2) with boxes lc rgb "#4472c4", \
 EOF
   echo "Chart: $chart" >&2
 fi
+echo
+cat long_lines.txt
 rm -f "$outdir"/*.out

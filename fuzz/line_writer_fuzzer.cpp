@@ -1,7 +1,9 @@
 // The line reader with tab expansion and the PostScript string writer on arbitrary bytes.
 //
-// Input: byte 0 chooses the tab size (-2 to 17, so sizes below 1 are tried), byte 1 the
-// line reader's starting capacity (2 to 129), the rest is the text file. Properties:
+// Input: byte 0 chooses the tab size (-2 to 17, so sizes below 1 are tried) and, from 20 on,
+// a line part of 1 to 45 bytes for the document (longer lines go through the page loop in
+// parts), byte 1 the line reader's starting capacity (2 to 129), the rest is the text file.
+// Properties:
 // - the reader, used as the printing loop uses it (a form feed taken by the caller), gives
 //   the lines of a straightforward model of the text-mode file, each tab-expanded;
 // - every line the printing path writes, read back by a PostScript string decoder, is that
@@ -153,6 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.tabSize = static_cast<int16_t>(tabSize);
     options.pageBreaks = 'f'; // only form feeds end pages: every line reaches the document
     options.lastPage = INT16_MAX;
+    const uint32_t defaultPart =
+        setLinePartSize(data[0] < 20 ? 64 * 1024 : 4u * (data[0] / 20u) - 3u);
     StringOutStream out;
     PrintJob job(options, out);
     job.beginDocument();
@@ -160,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail("printing a readable file failed");
     }
     job.finishDocument();
+    setLinePartSize(defaultPart);
     if (!job.close()) {
         fuzz::fail("writing to memory failed");
     }

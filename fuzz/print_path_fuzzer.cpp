@@ -1,10 +1,12 @@
 // The whole printing path on an arbitrary file with arbitrary option words.
 //
-// Input: byte 0 bit 0 shows the paper-size and tray options; then up to 12 option words, one
-// per line, ended by an empty line (a word not starting with '-' gets one); the rest is the
-// text file, printed twice into one document through a real output file. Properties: no
-// crash, status 0, and the document's "%%Page: " comments carry the ordinals 1, 2, 3 ... with
-// the trailer's "%%Pages: " giving their count.
+// Input: byte 0 bit 0 shows the paper-size and tray options, its other bits (when not all
+// zero) a line part of 1 to 127 bytes; then up to 12 option words, one per line, ended by an
+// empty line (a word not starting with '-' gets one); the rest is the text file, printed
+// twice into one document through a real output file. Properties: no crash, status 0, the
+// document's "%%Page: " comments carry the ordinals 1, 2, 3 ... with the trailer's
+// "%%Pages: " giving their count, and with a line part (lines longer than it are printed
+// in parts) the document is the same as without, but for its creation date.
 
 #include "fuzz_common.h"
 
@@ -12,6 +14,7 @@
 #include "options/build_options.h"
 #include "options/command_line.h"
 #include "options/print_options.h"
+#include "postscript/print_job.h"
 #include "support/dyn_string.h"
 #include "support/ptr_array.h"
 
@@ -61,6 +64,15 @@ void checkPageComments(const std::string& doc) {
     }
 }
 
+// The document without its "%%CreationDate: " line (the time of the run).
+std::string withoutCreationDate(std::string doc) {
+    const size_t at = doc.find("%%CreationDate: ");
+    if (at != std::string::npos) {
+        doc.erase(at, doc.find('\n', at) + 1 - at);
+    }
+    return doc;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -98,9 +110,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OwningPtrArray<DynString> files(2, 8);
     files.append(new DynString(input.c_str()));
     files.append(new DynString(input.c_str()));
+    PrintOptions again = options;
     if (printDocument(options, files) != 0) {
         fuzz::fail("printing into a file failed");
     }
-    checkPageComments(fuzz::readFile(output));
+    const std::string doc = fuzz::readFile(output);
+    checkPageComments(doc);
+    if (const uint32_t part = data[0] >> 1) {
+        const uint32_t defaultPart = setLinePartSize(part);
+        const int status = printDocument(again, files);
+        setLinePartSize(defaultPart);
+        if (status != 0) {
+            fuzz::fail("printing into a file in line parts failed");
+        }
+        const std::string inParts = fuzz::readFile(output);
+        if (withoutCreationDate(inParts) != withoutCreationDate(doc)) {
+            fuzz::fail("lines printed in parts change the document",
+                       "part " + std::to_string(part));
+        }
+    }
     return 0;
 }

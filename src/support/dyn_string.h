@@ -5,9 +5,10 @@
 // Invariants: when capacity() is non-zero, length() + 1 <= capacity() and the text is followed
 // by a zero byte; a string without a buffer has capacity 0, length 0 and a null buffer.
 // The length is kept explicitly, so zero bytes are ordinary bytes of the text. Every
-// enlargement is to the exact size asked for (no spare growth). Every buffer is followed by
-// TextInput::kSlack bytes of slack outside the capacity, which the line reader and tab
-// expansion may read and overwrite. A text that a 32-bit capacity cannot hold (4 GiB or more,
+// enlargement is to the exact size asked for (no spare growth), but for readLineStart, whose
+// buffer doubles up to its bound. Every buffer is followed by TextInput::kSlack bytes of
+// slack outside the capacity, which the line reader and tab expansion may read and
+// overwrite. A text that a 32-bit capacity cannot hold (4 GiB or more,
 // by any operation) fails like an allocation: the program's out-of-memory handler runs, and
 // std::bad_alloc is thrown where there is none; sizes never wrap.
 
