@@ -16,6 +16,15 @@ std::string text(const DynString& s) {
     return std::string(s.c_str(), s.length());
 }
 
+// A repeatable sequence of numbers below n (a linear congruential generator).
+struct Random {
+    uint32_t seed;
+    uint32_t operator()(uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    }
+};
+
 TEST(DynStringTabs, ExpandsToTheNextStop) {
     struct Case {
         const char* in;
@@ -64,11 +73,7 @@ TEST(DynStringTabs, ManyTabsInATightBufferMatchColumnArithmetic) {
         const bool used = setWideBlocks(wide);
         // Runs of tabs near the end of a full buffer make it grow several times; every byte of
         // the result must be a blank or a byte of the text (no stale buffer contents).
-        uint32_t seed = 12345;
-        auto next = [&seed](uint32_t n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 16) % n;
-        };
+        Random next{12345};
         // Lengths on both sides of 128 and tab widths on both sides of 16: short texts with
         // narrow tabs take another path than the rest.
         for (int round = 0; round < 1000; ++round) {
@@ -171,11 +176,7 @@ TEST(DynString, TextsOf4GiBOrMoreFailAsAnAllocation) {
 // Expanding a text in parts of every size, with rooms of every size, gives the bytes of
 // expanding it whole; counting alone gives their number.
 TEST(DynStringTabs, ExpansionInPartsMatchesTheWholeText) {
-    uint32_t seed = 777;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    Random next{777};
     for (int round = 0; round < 500; ++round) {
         std::string in;
         const size_t len = next(200);
