@@ -448,10 +448,11 @@ TEST(Pagination, BothBlockWidthsPrintTheSameDocument) {
     }
 }
 
-// Lines longer than the line part go through the page loop in parts: the document must be
-// the one of whole lines, for parts of one byte up, lines around every part size, tabs,
-// delimiters, zero bytes, carriage returns and form feeds inside long lines, numbers of four
-// and five digits, skipped pages and a page range ending inside a line, in both block widths.
+// Lines longer than the line part go through the page loop in parts: the document and the
+// notes on left-out text must be those of whole lines, for parts of one byte up, lines around every
+// part size, tabs, delimiters, zero bytes, carriage returns and form feeds inside long lines,
+// numbers of four and five digits, skipped pages and a page range ending inside a line, in both
+// block widths.
 TEST(Pagination, LongLinesInPartsPrintTheDocumentOfWholeLines) {
     std::string base;
     for (size_t len = 0; len < 700; len += 37) {
@@ -478,6 +479,12 @@ TEST(Pagination, LongLinesInPartsPrintTheDocumentOfWholeLines) {
         [](PrintOptions& o) { o.wordWrap = 1, o.lastPage = 2, o.lineHeight = kThreeLines; },
         [](PrintOptions& o) { o.wordWrap = 1, o.pageBreaks = 'i', o.firstPage = 2; },
         [](PrintOptions& o) { o.pageBreaks = 'f', o.twoUp = 1, o.headers = 1; },
+        [](PrintOptions& o) { o.pageBreaks = 'f', o.lineHeight = kThreeLines, o.tabSize = 9; },
+    };
+    auto print = [](const PrintOptions& options, const std::string& file) {
+        testing::internal::CaptureStderr();
+        const std::string doc = printDocumentText(options, {file}).text;
+        return doc + testing::internal::GetCapturedStderr();
     };
     TempDir dir;
     const std::string path = dir.write("in.txt", content);
@@ -489,10 +496,10 @@ TEST(Pagination, LongLinesInPartsPrintTheDocumentOfWholeLines) {
             options.lastPage = 32767;
             settings[i](options);
             setLinePartSize(1u << 30);
-            const std::string whole = printDocumentText(options, {path}).text;
+            const std::string whole = print(options, path);
             for (uint32_t part : {1u, 2u, 5u, 79u, 80u, 81u, 200u, defaultPart}) {
                 setLinePartSize(part);
-                EXPECT_TRUE(printDocumentText(options, {path}).text == whole)
+                EXPECT_TRUE(print(options, path) == whole)
                     << "settings " << i << " part " << part << " wide " << used;
             }
         }
