@@ -107,6 +107,16 @@ inline PrintedDocument printDocumentText(PrintOptions options,
     return doc;
 }
 
+// The document with its creation date taken out: two documents printed a moment apart may
+// fall into different minutes.
+inline std::string withoutCreationDate(std::string doc) {
+    const size_t at = doc.find("%%CreationDate: ");
+    if (at != std::string::npos) {
+        doc.erase(at, doc.find('\n', at) - at);
+    }
+    return doc;
+}
+
 // The page bodies of a document: everything after "%%EndSetup\n" up to "%%Trailer".
 inline std::string pagesOf(const std::string& doc) {
     size_t start = doc.find("%%EndSetup\n");

@@ -441,9 +441,10 @@ TEST(Pagination, BothBlockWidthsPrintTheSameDocument) {
         options.lineHeight = kThreeLines;
         settings[i](options);
         setWideBlocks(false);
-        const std::string narrow = printDocumentText(options, {path}).text;
+        const std::string narrow =
+            doctest::withoutCreationDate(printDocumentText(options, {path}).text);
         const bool wide = setWideBlocks(true);
-        EXPECT_EQ(printDocumentText(options, {path}).text, narrow)
+        EXPECT_EQ(doctest::withoutCreationDate(printDocumentText(options, {path}).text), narrow)
             << "settings " << i << " wide " << wide;
     }
 }
@@ -483,7 +484,8 @@ TEST(Pagination, LongLinesInPartsPrintTheDocumentOfWholeLines) {
     };
     auto print = [](const PrintOptions& options, const std::string& file) {
         testing::internal::CaptureStderr();
-        const std::string doc = printDocumentText(options, {file}).text;
+        const std::string doc =
+            doctest::withoutCreationDate(printDocumentText(options, {file}).text);
         return doc + testing::internal::GetCapturedStderr();
     };
     TempDir dir;
