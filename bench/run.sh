@@ -43,19 +43,12 @@ done
 # --- what the comparison needs -------------------------------------------------------------
 packages=(g++ cmake make libbenchmark-dev libgtest-dev libncurses-dev hyperfine enscript a2ps
           gnuplot-nox time ghostscript python3 tmux)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/tools/ensure_packages.sh" "${packages[@]}"
 
 build=$root/build-bench
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCH=ON >/dev/null
+# Measured as the README's table was: with the C++ run-time and curses linked in.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCH=ON \
+  -DQUILLET_STATIC_RUNTIME=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quillet make_corpus >/dev/null
 quillet=$build/quillet
 

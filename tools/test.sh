@@ -9,23 +9,9 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
           ghostscript poppler-utils tmux locales python3
           cups cups-client printer-driver-cups-pdf
-          clang libclang-rt-14-dev clang-format)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  elif command -v sudo >/dev/null; then
-    sudo apt-get update -qq
-    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  else
-    echo "test.sh: missing packages (${missing[*]}) and not root" >&2
-    exit 1
-  fi
-fi
+          clang libclang-rt-14-dev clang-format
+          mandoc dpkg-dev)
+tools/ensure_packages.sh "${packages[@]}"
 
 # Every source file keeps the repository's .clang-format.
 if git rev-parse --git-dir >/dev/null 2>&1; then
