@@ -1,13 +1,15 @@
 #include "driver/messages.h"
 
 #include "postscript/output.h"
+#include "support/build_info.h"
 #include "support/console.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-const char* const kBanner = "Quillet v2.21 - prints text files on PostScript printers\n"
-                            "Free software, provided as is, without any warranty.\n";
+const char* const kBanner =
+    "Quillet v" QUILLET_VERSION " - prints text files on PostScript printers\n"
+    "Free software, provided as is, without any warranty.\n";
 
 namespace {
 const DynString* heldFor = nullptr;

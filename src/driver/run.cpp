@@ -6,9 +6,11 @@
 #include "options/build_options.h"
 #include "options/command_line.h"
 #include "options/print_options.h"
+#include "support/build_info.h"
 #include "support/program_path.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -54,6 +56,17 @@ const char* traySwitchSuffix(int argc, char** argv) {
     return nullptr;
 }
 
+// The first "--help" or "--version" among the arguments, or null: like the machine's other
+// tools, these act wherever they stand.
+const char* longSwitch(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) {
+            return argv[i];
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void installOutOfMemoryHandler() {
@@ -69,6 +82,16 @@ int runQuillet(int argc, char** argv) {
         holdBanner(nullptr);
         releaseBanner();
         return switchTrayOption(suffix, self.c_str());
+    }
+    if (const char* word = longSwitch(argc, argv)) {
+        if (std::strcmp(word, "--version") == 0) {
+            std::fputs("Quillet v" QUILLET_VERSION "\n", stdout);
+            return 0;
+        }
+        holdBanner(nullptr);
+        releaseBanner();
+        printUsage();
+        return 0;
     }
     PrintOptions options;
     OwningPtrArray<DynString> files(1, 8);

@@ -5,8 +5,11 @@
 #include "support/console.h"
 #include "support/text_input.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,45 +77,71 @@ bool readWordLine(TextInput& in, DynString& line) {
     }
 }
 
+bool isSet(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
 // Finds the file in one place (exact name, then any letter case) and opens it.
 bool openIn(const char* path, TextInput& in) {
     DynString found(static_cast<uint32_t>(0));
     return findFileIgnoringCase(path, found) && in.open(found.c_str());
 }
 
+// openIn for the file part in a directory (a '/' is added unless dir ends with one); a
+// directory that is null or empty is no place.
+bool openInDir(const char* dir, const char* sub, const char* filePart, TextInput& in) {
+    if (!isSet(dir)) {
+        return false;
+    }
+    DynString path(dir);
+    if (dir[std::strlen(dir) - 1] != '/') {
+        path.append('/');
+    }
+    path.append(sub);
+    path.append(filePart);
+    return openIn(path.c_str(), in);
+}
+
+// The configuration file as found in the current directory, unless it belongs to someone
+// other than the user and root: such a file could send the user's documents anywhere, so it
+// is closed and ignored with a message on standard error. (Written directly: the banner is
+// still held for the console stream the options will choose.)
+bool openOwnConfig(const char* name, TextInput& in) {
+    DynString found(static_cast<uint32_t>(0));
+    if (!findFileIgnoringCase(name, found) || !in.open(found.c_str())) {
+        return false;
+    }
+    struct stat info;
+    if (::fstat(in.fd(), &info) == 0 && info.st_uid != ::getuid() && info.st_uid != 0) {
+        in.close();
+        std::fprintf(stderr, "Ignoring %s in the current directory: it belongs to another user\n",
+                     found.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Tries the places in order; the first place where the file opens for reading wins, so a
 // file that exists but cannot be read does not hide the places after it.
-bool locate(const char* name, const char* programDir, TextInput& in) {
-    if (openIn(name, in)) {
+bool locate(const char* name, const char* programDir, const char* systemDir, TextInput& in) {
+    if (std::strcmp(name, kConfigName) == 0 ? openOwnConfig(name, in) : openIn(name, in)) {
         return true;
     }
     const char* filePart = fileNamePart(name);
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') {
-        DynString path(home);
-        if (home[std::strlen(home) - 1] != '/') {
-            path.append('/');
-        }
-        path.append(filePart);
-        if (openIn(path.c_str(), in)) {
-            return true;
-        }
-    }
-    if (programDir != nullptr && *programDir != '\0') {
-        DynString path(programDir);
-        path.append(filePart);
-        if (openIn(path.c_str(), in)) {
-            return true;
-        }
-    }
-    return false;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    return openInDir(home, "", filePart, in) ||
+           (isSet(xdg) ? openInDir(xdg, "quillet/", filePart, in)
+                       : openInDir(home, ".config/quillet/", filePart, in)) ||
+           openInDir(programDir, "", filePart, in) || openInDir(systemDir, "", filePart, in);
 }
 
 } // namespace
 
-bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens) {
+bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens,
+                 const char* systemDir) {
     TextInput in;
-    if (!locate(name, programDir, in)) {
+    if (!locate(name, programDir, systemDir, in)) {
         if (std::strcmp(name, kConfigName) != 0) {
             reportError("Could not find file: %s\n", printableName(fileNamePart(name)).c_str());
         }

@@ -6,15 +6,22 @@
 // split into words at blanks, tabs and form feeds. A word has the same meaning as a
 // command-line argument; an '@' in these files is an ordinary character.
 
+#include "support/build_info.h"
 #include "support/dyn_string.h"
 #include "support/ptr_array.h"
 
 // The configuration file's name; a missing configuration file is not an error.
 inline constexpr char kConfigName[] = "QUILLET.CFG";
 
-// Finds the file name (as written, then in $HOME, then in programDir; in each place the exact
-// name first, then one that differs only in letter case) and appends its words to tokens.
-// Returns false when it is found nowhere, after writing "Could not find file: " and the
-// name's file part to standard error (silent for kConfigName). programDir ends with '/'
-// or is empty (no third place).
-bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens);
+// The system's configuration directory, the last place of the search.
+inline constexpr char kSystemConfigDir[] = QUILLET_SYSCONFDIR;
+
+// Finds the file name (as written, then in $HOME, in $XDG_CONFIG_HOME/quillet (unset or
+// empty: $HOME/.config/quillet), in programDir, in systemDir; in each place the exact name
+// first, then one that differs only in letter case) and appends its words to tokens. A
+// kConfigName in the current directory that belongs to neither the user nor root is ignored
+// after a line on standard error. Returns false when it is found nowhere, after writing
+// "Could not find file: " and the name's file part to standard error (silent for
+// kConfigName). An empty or null programDir or systemDir is no place.
+bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens,
+                 const char* systemDir = kSystemConfigDir);

@@ -3,6 +3,8 @@
 #include "dialog/options_screen.h"
 #include "driver/file_list.h"
 #include "options/command_line.h"
+#include "options/system_paper.h"
+#include "support/build_info.h"
 #include "support/tray_marker.h"
 
 namespace {
@@ -67,7 +69,7 @@ OptionTable::OptionTable(PrintOptions& o, bool withTrayOptions) : pageBreakChoic
     set.filesY = 2;
     set.helpFlag = &o.showHelp;
     set.labels = &labels;
-    set.title = " Quillet v2.21 ";
+    set.title = " Quillet v" QUILLET_VERSION " ";
     set.width = 78;
     set.height = 23;
 }
@@ -97,6 +99,8 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
 }
 
 bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files) {
+    // The system's paper is the starting value that QUILLET.CFG and -p may change.
+    options.paperSize = systemPaperSize();
     OptionTable table(options, trayOptionsShown());
     return runOptions(table.set, argc, argv, files);
 }

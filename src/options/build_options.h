@@ -33,6 +33,6 @@ class OptionTable {
 // screen was cancelled. True with an empty file list is possible (no names typed).
 bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>& files);
 
-// Builds the option table (tray options as the marker says), runs it and returns the result
-// of runOptions.
+// Starts the paper size from the system's (systemPaperSize), builds the option table (tray
+// options as the marker says), runs it and returns the result of runOptions.
 bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files);

@@ -31,7 +31,7 @@ const char* const kUsageText =
     " -ix   Paper Input from tray x: a = auto select, 1 = tray one, 2 = tray two\n"
     " -Px   Page breaks x: n=normal, i=ignore form feeds, f=only on form feeds\n"
     " -Gxx  Print using gray bar shading:  xx lines per bar (default=0 - none)\n"
-    " -PTOFF, -PTON  Disable or Enable the paper tray selection options";
+    " -PTOFF, -PTON  Disable or Enable the paper tray selection options\n";
 
 bool gatherArgs(int argc, char** argv, OwningPtrArray<DynString>& tokens) {
     bool result = true;
@@ -72,7 +72,8 @@ bool collectArgs(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString
 bool applyOption(OptionSet& set, const char* token) {
     Option* option = token[0] != '\0' && token[1] != '\0' ? set.find(token[1]) : nullptr;
     if (option == nullptr) {
-        reportError("Error: Invalid option %s\n", token);
+        reportError("Error: Invalid option %s\nType quillet --help for the list of options\n",
+                    token);
         return false;
     }
     return option->parseArg(token);

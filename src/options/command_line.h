@@ -18,11 +18,11 @@ bool gatherArgs(int argc, char** argv, OwningPtrArray<DynString>& tokens);
 bool collectArgs(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>& names);
 
 // Applies one switch word to the first option with the word's second character as its
-// letter; false after "Error: Invalid option WORD" when no option has that letter, or when
-// the option refuses the value.
+// letter; false after "Error: Invalid option WORD" and a line pointing to --help when no
+// option has that letter, or when the option refuses the value.
 bool applyOption(OptionSet& set, const char* token);
 
-// The usage text, written to the console stream exactly (it ends without a line feed).
+// The usage text, written to the console stream exactly (it ends with a line feed).
 extern const char* const kUsageText;
 
 // Writes the usage text to the console stream.

@@ -2,6 +2,7 @@
 
 #include "postscript/glyph_font.h"
 #include "postscript/ps_string.h"
+#include "support/build_info.h"
 #include "support/tray_marker.h"
 
 #include <cstring>
@@ -58,7 +59,7 @@ void PrintJob::writeHeaderComments() {
     std::snprintf(date, sizeof date, "%d/%d/%d %d:%02d", local.tm_mon + 1, local.tm_mday,
                   local.tm_year + 1900, local.tm_hour, local.tm_min);
     OutStream& o = out();
-    o.puts("%!PS-Adobe-2.0\n%%Creator: Quillet v2.21\n%%CreationDate: ");
+    o.puts("%!PS-Adobe-2.0\n%%Creator: Quillet v" QUILLET_VERSION "\n%%CreationDate: ");
     o.puts(date);
     o.puts("\n%%Pages: (atend)\n%%DocumentFonts: ");
     o.write(options_->fontName.c_str(), options_->fontName.length());

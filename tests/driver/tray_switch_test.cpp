@@ -35,7 +35,7 @@ ProgramResult runCopy(const std::string& exe, const std::vector<std::string>& ar
     spec.args = {exe};
     spec.args.insert(spec.args.end(), args.begin(), args.end());
     spec.cwd = cwd;
-    spec.setEnv = {{"HOME", cwd}};
+    spec.setEnv = {{"HOME", cwd}, {"PAPERSIZE", "letter"}};
     return testsupport::runProgram(spec);
 }
 

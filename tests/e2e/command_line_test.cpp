@@ -37,7 +37,7 @@ const std::string kUsage =
     " -ix   Paper Input from tray x: a = auto select, 1 = tray one, 2 = tray two\n"
     " -Px   Page breaks x: n=normal, i=ignore form feeds, f=only on form feeds\n"
     " -Gxx  Print using gray bar shading:  xx lines per bar (default=0 - none)\n"
-    " -PTOFF, -PTON  Disable or Enable the paper tray selection options";
+    " -PTOFF, -PTON  Disable or Enable the paper tray selection options\n";
 
 // The two banner lines: the first names the program and its version.
 void expectBanner(const std::string& text) {
@@ -60,8 +60,8 @@ ProgramResult runInShell(const std::string& command, const std::string& cwd) {
     testsupport::ProgramSpec spec;
     spec.args = {"/bin/sh", "-c", command, QUILLET_EXE};
     spec.cwd = cwd;
-    spec.setEnv = {{"HOME", cwd}};
-    spec.unsetEnv = {"QUILLET_CODEPAGE", "PRINTER", "LPDEST"};
+    spec.setEnv = {{"HOME", cwd}, {"PAPERSIZE", "letter"}};
+    spec.unsetEnv = {"QUILLET_CODEPAGE", "PRINTER", "LPDEST", "PAPERCONF", "XDG_CONFIG_HOME"};
     return testsupport::runProgram(spec);
 }
 
@@ -71,13 +71,26 @@ bool startsWith(const std::string& text, const std::string& head) {
 
 TEST(CommandLine, HelpWritesBannerAndUsageOnly) {
     TempDir dir;
-    // With file names too: they are not even expanded.
-    for (auto args : std::vector<std::vector<std::string>>{{"-?"}, {"-h", "-?", "nomatch*.txt"}}) {
+    // With file names too: they are not even expanded. --help acts wherever it stands, even
+    // after a word that would fail.
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"-?"}, {"-h", "-?", "nomatch*.txt"}, {"--help"}, {"-x", "@missing.rsp", "--help"}}) {
         ProgramResult r = runQuillet(args, dir.path());
         EXPECT_EQ(r.status, 0);
         expectBanner(r.out);
         EXPECT_EQ(afterBanner(r.out), kUsage);
         EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(CommandLine, VersionWritesOneLineWherever) {
+    TempDir dir;
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--version"}, {"-x", "--version", "nomatch*.txt"}, {"--version", "--help"}}) {
+        ProgramResult r = runQuillet(args, dir.path());
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.out, "Quillet v2.21\n") << args[0];
+        EXPECT_EQ(r.err, "") << args[0];
     }
 }
 
@@ -100,9 +113,26 @@ TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
         int status;
         bool usage;
     } cases[] = {
-        {{"-x"}, "Error: Invalid option -x\n", 1, false},
-        {{"-x", "-?"}, "Error: Invalid option -x\n", 1, false},
-        {{"-?", "-x"}, "Error: Invalid option -x\n", 0, true},
+        {{"-x"},
+         "Error: Invalid option -x\n"
+         "Type quillet --help for the list of options\n",
+         1,
+         false},
+        {{"-x", "-?"},
+         "Error: Invalid option -x\n"
+         "Type quillet --help for the list of options\n",
+         1,
+         false},
+        {{"-?", "-x"},
+         "Error: Invalid option -x\n"
+         "Type quillet --help for the list of options\n",
+         0,
+         true},
+        {{"--verbose"},
+         "Error: Invalid option --verbose\n"
+         "Type quillet --help for the list of options\n",
+         1,
+         false},
         {{"-F", "Courier"}, "Option -F must be followed by a string\n", 1, false},
         {{"-sbig"}, "Option -s must be followed by an integer\n", 1, false},
         // Hexadecimal: 0, then x; accepted, so the options screen is wanted (no terminal here).
@@ -153,7 +183,8 @@ TEST(CommandLine, ConfigurationFileBesideTheProgram) {
     spec.unsetEnv = {"HOME"};
     ProgramResult r = testsupport::runProgram(spec);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error: Invalid option -x\n");
+    EXPECT_EQ(r.err, "Error: Invalid option -x\n"
+                     "Type quillet --help for the list of options\n");
 }
 
 TEST(CommandLine, ResponseFileWordsActInPlace) {
@@ -290,6 +321,34 @@ TEST(CommandLine, FileNamesOnTheConsoleShowControlCharactersAsQuestionMarks) {
     EXPECT_EQ(afterBanner(r.out), "a?]0;owned??[2J.txt p. \b1\n");
 }
 
+TEST(CommandLine, PaperComesFromTheSystemUnlessTheOptionsChooseIt) {
+    struct Case {
+        const char* paperSize;
+        const char* config; // QUILLET.CFG; null: none
+        std::vector<std::string> args;
+        const char* box;
+    } cases[] = {
+        {"letter", nullptr, {}, "612 792"},     {"a4", nullptr, {}, "595 842"},
+        {"a4", nullptr, {"-pg"}, "612 1008"},   {"a4", "-pl\n", {}, "612 792"},
+        {"legal", "-pa\n", {"-pl"}, "612 792"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("in.txt", "text\n");
+        if (c.config != nullptr) {
+            dir.write("QUILLET.CFG", c.config);
+        }
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-oout.ps", "in.txt"});
+        ProgramResult r = runQuillet(args, dir.path(), {{"PAPERSIZE", c.paperSize}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(testsupport::readFile(dir.file("out.ps"))
+                      .find(std::string("%%BoundingBox: 0 0 ") + c.box + "\n"),
+                  std::string::npos)
+            << c.paperSize << " " << (c.config ? c.config : "") << " " << args[0];
+    }
+}
+
 TEST(CommandLine, HiddenTrayOptionsAreInvalidOnTheNextRun) {
     TempDir bin;
     const std::string exe = bin.file("quillet");
@@ -302,7 +361,8 @@ TEST(CommandLine, HiddenTrayOptionsAreInvalidOnTheNextRun) {
     spec.args = {exe, "-pa", "-?"};
     ProgramResult r = testsupport::runProgram(spec);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error: Invalid option -pa\n");
+    EXPECT_EQ(r.err, "Error: Invalid option -pa\n"
+                     "Type quillet --help for the list of options\n");
 }
 
 } // namespace

@@ -283,7 +283,10 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
              d.write("QUILLET.CFG", "-h\n-q\n");
              return printOne(d, "text\n");
          },
-         {1, "Error: Invalid option -q\n", kNoDocument}},
+         {1,
+          "Error: Invalid option -q\n"
+          "Type quillet --help for the list of options\n",
+          kNoDocument}},
         // -H99999 after the form feed: one line per page shows that it was applied.
         {"a form feed in the configuration file",
          [](const TempDir& d) {

@@ -38,11 +38,11 @@ class OptionsScreenTerminal : public ::testing::Test {
 
     TmuxPane& start(int cols = 80, int rows = 25, const std::string& term = "tmux-256color",
                     const std::string& locale = "C.UTF-8") {
-        const std::string script = "cd '" + dir.path() + "' && echo '" + kBefore + "' && printf '" +
-                                   kPrompt +
-                                   "' && while [ ! -e go ]; do sleep 0.02; done; env HOME='" +
-                                   dir.path() + "' TERM=" + term + " LC_ALL=" + locale + " '" +
-                                   QUILLET_EXE + "'; echo status=$?; sleep 60";
+        const std::string script =
+            "cd '" + dir.path() + "' && echo '" + kBefore + "' && printf '" + kPrompt +
+            "' && while [ ! -e go ]; do sleep 0.02; done; env HOME='" + dir.path() +
+            "' PAPERSIZE=letter TERM=" + term + " LC_ALL=" + locale + " '" + QUILLET_EXE +
+            "'; echo status=$?; sleep 60";
         running_ = std::make_unique<TmuxPane>("quillet-dialog", script, cols, rows);
         running_->tmux("pipe-pane -o " + shellQuoted("cat > " + shellQuoted(output())));
         dir.write("go", "");

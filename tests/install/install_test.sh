@@ -18,6 +18,11 @@ if grep -n '@[A-Z_]*@' "$work/stage/share/man/man1/quillet.1"; then
   exit 1
 fi
 
+# The version comes from project() in CMakeLists.txt.
+version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+shown=$("$work/stage/bin/quillet" --version)
+[ "$shown" = "Quillet v$version" ] || { echo "--version says '$shown', not $version" >&2; exit 1; }
+
 # The example configuration file is one the program accepts as it is.
 cd "$work"
 cp "$work/stage/share/doc/quillet/quillet.cfg" QUILLET.CFG

@@ -3,6 +3,7 @@
 #include "options/command_line.h"
 #include "testsupport/lists.h"
 #include "testsupport/run_program.h"
+#include "testsupport/scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +28,23 @@ TEST(ReadArgFile, SplitsLinesIntoWordsAndSkipsComments) {
                                         "last-without-newline"}));
 }
 
-// Three places to look: the current directory, HOME and the program's directory.
+// The places to look: the current directory, HOME, the XDG configuration directory, the
+// program's directory and the system's configuration directory.
 class ArgFileSearch : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(getcwd(saved, sizeof saved), saved);
         ASSERT_EQ(chdir(cwd.path().c_str()), 0);
-        const char* h = std::getenv("HOME");
-        hadHome = h != nullptr;
-        oldHome = h ? h : "";
-        setenv("HOME", home.path().c_str(), 1);
+        env.set("HOME", home.path().c_str());
+        env.set("XDG_CONFIG_HOME", nullptr);
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(saved), 0);
-        if (hadHome) {
-            setenv("HOME", oldHome.c_str(), 1);
-        } else {
-            unsetenv("HOME");
-        }
-    }
+    void TearDown() override { ASSERT_EQ(chdir(saved), 0); }
 
     // The words read for name, "-" when it was not found; messages collects standard error.
     std::string read(const char* name) {
         OwningPtrArray<DynString> tokens(1, 8);
         ::testing::internal::CaptureStderr();
-        const bool found = readArgFile(name, progDir.c_str(), tokens);
+        const bool found = readArgFile(name, progDir.c_str(), tokens, sys.path().c_str());
         messages += ::testing::internal::GetCapturedStderr();
         std::string words;
         for (const std::string& w : texts(tokens)) {
@@ -60,21 +53,46 @@ class ArgFileSearch : public ::testing::Test {
         return found ? words : "-";
     }
 
-    TempDir cwd, home, prog;
+    TempDir cwd, home, xdg, prog, sys;
     std::string progDir = prog.path() + "/";
     std::string messages;
     char saved[4096];
-    bool hadHome = false;
-    std::string oldHome;
+    testsupport::ScopedEnv env;
 };
 
-TEST_F(ArgFileSearch, CurrentDirectoryThenHomeThenProgramDirectory) {
+TEST_F(ArgFileSearch, FirstPlaceThatHoldsTheFileWins) {
+    // Filled from the last place to the first; each new file hides the ones after it.
+    sys.write("quillet.cfg", "-ssys");
+    EXPECT_EQ(read("QUILLET.CFG"), "-ssys");
     prog.write("QUILLET.CFG", "-sprog");
     EXPECT_EQ(read("QUILLET.CFG"), "-sprog");
+    home.write(".config/quillet/quillet.cfg", "-sconfig"); // XDG_CONFIG_HOME unset
+    EXPECT_EQ(read("QUILLET.CFG"), "-sconfig");
+    env.set("XDG_CONFIG_HOME", xdg.path().c_str());
+    EXPECT_EQ(read("QUILLET.CFG"), "-sprog") << "XDG_CONFIG_HOME replaces ~/.config";
+    xdg.write("quillet/QUILLET.CFG", "-sxdg");
+    EXPECT_EQ(read("QUILLET.CFG"), "-sxdg");
     home.write("quillet.cfg", "-shome"); // any letter case
     EXPECT_EQ(read("QUILLET.CFG"), "-shome");
     cwd.write("Quillet.cfg", "-scwd");
     EXPECT_EQ(read("QUILLET.CFG"), "-scwd");
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(ArgFileSearch, ConfigFileOfAnotherUserInTheCurrentDirectoryIsIgnored) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    home.write("QUILLET.CFG", "-shome");
+    const std::string theirs = cwd.write("quillet.cfg", "-otheirs.ps");
+    ASSERT_EQ(chown(theirs.c_str(), 4242, 4242), 0);
+    EXPECT_EQ(read("QUILLET.CFG"), "-shome");
+    EXPECT_EQ(messages,
+              "Ignoring quillet.cfg in the current directory: it belongs to another user\n");
+    messages.clear();
+    EXPECT_EQ(read("quillet.cfg"), "-otheirs.ps") << "a response file named by the user is read";
+    ASSERT_EQ(chown(theirs.c_str(), 0, 0), 0);
+    EXPECT_EQ(read("QUILLET.CFG"), "-otheirs.ps") << "root's file is trusted";
     EXPECT_EQ(messages, "");
 }
 
@@ -171,7 +189,8 @@ TEST_F(CollectArgs, MissingResponseFilesAreAllReportedAndNothingApplied) {
 
 TEST_F(CollectArgs, StopsAtTheFirstFailingWord) {
     EXPECT_FALSE(collect({"-h", "-x", "file.txt", "-n", "-y"}));
-    EXPECT_EQ(messages, "Error: Invalid option -x\n");
+    EXPECT_EQ(messages, "Error: Invalid option -x\n"
+                        "Type quillet --help for the list of options\n");
     EXPECT_EQ(options.headers, 1);
     EXPECT_EQ(options.lineNumbers, 0);
     EXPECT_TRUE(names.empty());

@@ -92,8 +92,14 @@ TEST(Options, EachWordSetsItsFieldOrReportsItsExactError) {
                           {"-i", "Option -i must be followed by one of: a, 1, 2\n", none},
                           {"-Pf", "", [](PrintOptions& o) { o.pageBreaks = 'f'; }},
                           {"-PTON", "Option -P must be followed by one of: n, i, f\n", none},
-                          {"-x", "Error: Invalid option -x\n", none},
-                          {"-", "Error: Invalid option -\n", none},
+                          {"-x",
+                           "Error: Invalid option -x\n"
+                           "Type quillet --help for the list of options\n",
+                           none},
+                          {"-",
+                           "Error: Invalid option -\n"
+                           "Type quillet --help for the list of options\n",
+                           none},
                       });
 }
 
@@ -119,8 +125,14 @@ TEST(Options, FontNameMustStandAsAPostScriptName) {
 
 TEST(Options, HiddenTrayOptionsAreInvalidLetters) {
     checkTokens(false, {
-                           {"-pa", "Error: Invalid option -pa\n", none},
-                           {"-i1", "Error: Invalid option -i1\n", none},
+                           {"-pa",
+                            "Error: Invalid option -pa\n"
+                            "Type quillet --help for the list of options\n",
+                            none},
+                           {"-i1",
+                            "Error: Invalid option -i1\n"
+                            "Type quillet --help for the list of options\n",
+                            none},
                            {"-Pi", "", [](PrintOptions& o) { o.pageBreaks = 'i'; }},
                        });
 }

@@ -113,7 +113,9 @@ ProgramResult runQuillet(const std::vector<std::string>& args, const std::string
     spec.args.insert(spec.args.end(), args.begin(), args.end());
     spec.cwd = cwd;
     spec.setEnv.emplace_back("HOME", cwd.empty() ? std::string("/nonexistent") : cwd);
-    spec.unsetEnv = {"QUILLET_CODEPAGE", "PRINTER", "LPDEST"};
+    // The machine's paper and configuration places stay out: Letter unless a test says so.
+    spec.setEnv.emplace_back("PAPERSIZE", "letter");
+    spec.unsetEnv = {"QUILLET_CODEPAGE", "PRINTER", "LPDEST", "PAPERCONF", "XDG_CONFIG_HOME"};
     for (const auto& e : env) {
         spec.setEnv.push_back(e);
     }

@@ -27,7 +27,8 @@ struct ProgramSpec {
 ProgramResult runProgram(const ProgramSpec& spec);
 
 // Runs the built quillet with the given arguments in cwd (HOME set to cwd, so no user
-// configuration file leaks in; QUILLET_CODEPAGE unset).
+// configuration file leaks in; PAPERSIZE letter; QUILLET_CODEPAGE, PAPERCONF and
+// XDG_CONFIG_HOME unset); env is applied last.
 ProgramResult runQuillet(const std::vector<std::string>& args, const std::string& cwd = "",
                          const std::vector<std::pair<std::string, std::string>>& env = {});
 
