@@ -218,6 +218,10 @@ class Paginator {
     OutStream& out_;
     InputFile& file_;
     FILE* console_;
+    // On a terminal the page number overwrites itself; elsewhere (a log file) only the last
+    // one is written, at the end of the file, so that no backspaces pile up.
+    bool countInPlace_;
+    int32_t lastShown_ = 0; // the last page number to show, 0 none (not countInPlace_)
     bool skipping_ = false;
     bool pageOpen_ = false;    // startPage written, endPage not yet
     int64_t lineInPage_ = 0;   // slots used on the current page (a long line takes many)
@@ -241,7 +245,8 @@ class Paginator {
 };
 
 Paginator::Paginator(PrintJob& job, InputFile& file)
-    : job_(job), o_(*job.options_), out_(job.out()), file_(file), console_(consoleStream()) {
+    : job_(job), o_(*job.options_), out_(job.out()), file_(file), console_(consoleStream()),
+      countInPlace_(consoleIsTerminal()) {
     const uint32_t prefix = o_.lineNumbers ? kNumberWidth : 0;
     wrapStep_ = job_.wrapWidth_ > prefix + 1 ? job_.wrapWidth_ - prefix : 1;
     // The name is centred between the date at the left and the time at the right: it may
@@ -321,6 +326,9 @@ template <class Blocks> __attribute__((always_inline)) inline void Paginator::ru
     // input (anything left would start another page).
     stoppedEarly_ = job_.page_ > job_.lastPage_ && job_.firstPage_ <= job_.lastPage_ &&
                     !out_.failed() && (stoppedEarly_ || in.peek() != TextInput::kEnd);
+    if (lastShown_ > 0) {
+        std::fputs(std::to_string(lastShown_).c_str(), console_);
+    }
     std::fputc('\n', console_);
 }
 
@@ -553,6 +561,10 @@ void Paginator::startPage() {
         out_.puts("header");
     }
     out_.puts("/y yTop def\n");
+    if (!countInPlace_) {
+        lastShown_ = page;
+        return;
+    }
     // The backspaces over the previous number and the new one, in one write per page.
     char shown[64];
     size_t k = 0;

@@ -1,5 +1,7 @@
 #include "support/console.h"
 
+#include <unistd.h>
+
 namespace {
 bool toStderr = false;
 FILE* discarded = nullptr;
@@ -11,6 +13,10 @@ FILE* consoleStream() {
         return discarded;
     }
     return toStderr ? stderr : stdout;
+}
+
+bool consoleIsTerminal() {
+    return ::isatty(::fileno(consoleStream())) != 0;
 }
 
 void useStderrForConsole(bool on) {

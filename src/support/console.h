@@ -7,6 +7,8 @@
 
 // The stream for banner, usage text and progress.
 FILE* consoleStream();
+// True when the console stream is a terminal (where the progress may overwrite itself).
+bool consoleIsTerminal();
 // Moves console output to standard error (true) or back to standard output (false).
 void useStderrForConsole(bool on);
 // The name as it may be shown on a terminal: every byte below 32 and 127 becomes '?', so a

@@ -11,22 +11,41 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utime.h>
 #include <vector>
 
 namespace doctest {
 
-// Collects what is written to the console (consoleStream()) while it lives.
+// Collects what is written to the console (consoleStream()) while it lives: through a file,
+// or with terminal, through a pseudo-terminal (raw, so line feeds stay as written).
 class ConsoleCapture {
   public:
-    ConsoleCapture() : stream_(consoleStream()) {
+    explicit ConsoleCapture(bool terminal = false) : stream_(consoleStream()) {
         std::fflush(stream_);
         saved_ = ::dup(::fileno(stream_));
-        file_ = std::tmpfile();
-        ::dup2(::fileno(file_), ::fileno(stream_));
+        int target = -1;
+        if (terminal) {
+            int pane = -1;
+            if (::openpty(&master_, &pane, nullptr, nullptr, nullptr) == 0) {
+                termios raw{};
+                ::tcgetattr(pane, &raw);
+                ::cfmakeraw(&raw);
+                ::tcsetattr(pane, TCSANOW, &raw);
+                target = pane;
+            }
+        } else {
+            file_ = std::tmpfile();
+            target = ::fileno(file_);
+        }
+        ::dup2(target, ::fileno(stream_));
+        if (terminal && target >= 0) {
+            ::close(target);
+        }
     }
     ~ConsoleCapture() { text(); }
     // Everything captured so far; ends the capture.
@@ -36,12 +55,22 @@ class ConsoleCapture {
             ::dup2(saved_, ::fileno(stream_));
             ::close(saved_);
             saved_ = -1;
-            std::rewind(file_);
-            int c;
-            while ((c = std::fgetc(file_)) != EOF) {
-                captured_ += static_cast<char>(c);
+            if (file_ != nullptr) {
+                std::rewind(file_);
+                int c;
+                while ((c = std::fgetc(file_)) != EOF) {
+                    captured_ += static_cast<char>(c);
+                }
+                std::fclose(file_);
+            } else if (master_ >= 0) {
+                // With the terminal's last descriptor closed, reading ends after its data.
+                char buf[4096];
+                ssize_t n;
+                while ((n = ::read(master_, buf, sizeof buf)) > 0) {
+                    captured_.append(buf, static_cast<size_t>(n));
+                }
+                ::close(master_);
             }
-            std::fclose(file_);
         }
         return captured_;
     }
@@ -49,6 +78,7 @@ class ConsoleCapture {
   private:
     FILE* stream_;
     FILE* file_ = nullptr;
+    int master_ = -1;
     int saved_ = -1;
     std::string captured_;
 };
@@ -90,11 +120,13 @@ struct PrintedDocument {
     bool allRead = true;
 };
 
+// With terminal, the console is a terminal (see ConsoleCapture).
 inline PrintedDocument printDocumentText(PrintOptions options,
-                                         const std::vector<std::string>& files) {
+                                         const std::vector<std::string>& files,
+                                         bool terminal = false) {
     StringOutStream out;
     PrintedDocument doc;
-    ConsoleCapture console;
+    ConsoleCapture console(terminal);
     PrintJob job(options, out);
     job.beginDocument();
     for (const auto& f : files) {

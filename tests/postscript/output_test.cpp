@@ -37,7 +37,7 @@ TEST(OutputNames, DashIsStandardOutputWithNothingElseOnIt) {
     EXPECT_EQ(r.out.rfind("%!PS-Adobe-2.0\n", 0), 0u);
     EXPECT_TRUE(endsWith(r.out, kTrailer));
     EXPECT_NE(r.err.find("Quillet v2.21"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("in.txt p. \b1\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("in.txt p. 1\n"), std::string::npos) << r.err;
     std::string doc = dir.write("out.ps", r.out);
     EXPECT_EQ(testsupport::documentProblems(doc), "");
 }

@@ -554,6 +554,8 @@ TEST(Pagination, CountersPass32767) {
     EXPECT_EQ(pages.find("%%Page: 32768"), std::string::npos);
 }
 
+// On a terminal the page number counts up in place; elsewhere (a log file) each file gets
+// one line with what a terminal would show at its end.
 TEST(Pagination, ConsoleProgress) {
     TempDir dir;
     std::string twelve;
@@ -562,13 +564,27 @@ TEST(Pagination, ConsoleProgress) {
     }
     std::string big = dir.write("twelve.txt", twelve);
     std::string empty = dir.write("empty.txt", "");
-    auto doc = printDocumentText(plainOptions(), {big, empty});
-    EXPECT_EQ(doc.console,
-              big + " p. \b1\b2\b3\b4\b5\b6\b7\b8\b9\b10\b\b11\b\b12\n" + empty + " p. \n");
-
     PrintOptions skipAll = plainOptions();
     skipAll.firstPage = 20;
-    EXPECT_EQ(printDocumentText(skipAll, {big}).console, big + " p. \n");
+    PrintOptions fromTen = plainOptions();
+    fromTen.firstPage = 10;
+    struct Case {
+        PrintOptions options;
+        bool terminal;
+        std::string console;
+    } cases[] = {
+        {plainOptions(), true,
+         big + " p. \b1\b2\b3\b4\b5\b6\b7\b8\b9\b10\b\b11\b\b12\n" + empty + " p. \n"},
+        {plainOptions(), false, big + " p. 12\n" + empty + " p. \n"},
+        {fromTen, true, big + " p. \b10\b\b11\b\b12\n" + empty + " p. \n"},
+        {fromTen, false, big + " p. 12\n" + empty + " p. \n"},
+        {skipAll, true, big + " p. \n" + empty + " p. \n"},
+        {skipAll, false, big + " p. \n" + empty + " p. \n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printDocumentText(c.options, {big, empty}, c.terminal).console, c.console)
+            << "from page " << c.options.firstPage << (c.terminal ? " on a terminal" : "");
+    }
 }
 
 TEST(Pagination, UnreadableFileIsReportedAndProducesNoPage) {
