@@ -1,5 +1,6 @@
 #include "driver/print_run.h"
 
+#include "driver/file_list.h"
 #include "postscript/output.h"
 #include "postscript/print_job.h"
 #include "support/console.h"
@@ -48,7 +49,8 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const
     if (outputIsAnInput(options.outputName.c_str(), files)) {
         return 1;
     }
-    PrintJob job(options);
+    // The spooler's job title: the first file's name, as lp gives a job it reads itself.
+    PrintJob job(options, files.empty() ? "stdin" : fileNamePart(files.at(0)->c_str()));
     if (job.openFailed()) {
         return 1;
     }

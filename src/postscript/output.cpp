@@ -156,8 +156,9 @@ std::string findOnPath(const char* program) {
     }
 }
 
-// Starts lp (or lpr) with no arguments reading from a pipe; null when none can be started.
-std::unique_ptr<OutStream> startSpooler() {
+// Starts lp (or lpr) reading from a pipe, with the job's title as its only argument (lp -t,
+// lpr -J); null when none can be started.
+std::unique_ptr<OutStream> startSpooler(const char* title) {
     const char* program = "lp";
     std::string path = findOnPath(program);
     if (path.empty()) {
@@ -179,7 +180,9 @@ std::unique_ptr<OutStream> startSpooler() {
         ::fcntl(fileno(said), F_SETFD, FD_CLOEXEC);
         posix_spawn_file_actions_adddup2(&actions, fileno(said), 2);
     }
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char* argv[] = {const_cast<char*>(program),
+                    const_cast<char*>(std::strcmp(program, "lp") == 0 ? "-t" : "-J"),
+                    const_cast<char*>(title), nullptr};
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -227,7 +230,7 @@ DocumentOutput::~DocumentOutput() {
     close();
 }
 
-bool DocumentOutput::open(const char* name) {
+bool DocumentOutput::open(const char* name, const char* jobTitle) {
     name_.assign(messageName(name).c_str());
     closed_ = false;
     int err = 0;
@@ -236,7 +239,7 @@ bool DocumentOutput::open(const char* name) {
         std::signal(SIGPIPE, SIG_IGN);
         owned_ = std::make_unique<FdOutStream>(STDOUT_FILENO, false);
     } else if (isPrinterName(name)) {
-        owned_ = startSpooler();
+        owned_ = startSpooler(jobTitle);
     } else {
         int fd = openFile(name);
         if (fd >= 0) {

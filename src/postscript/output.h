@@ -1,10 +1,10 @@
 #pragma once
 // Where the document goes: a file, "-" (standard output, as is any name of the file standard
-// output already writes to) or PRN in any letter case (piped to the print spooler, lp or else
-// lpr, started without a shell). A regular file is written as a temporary file beside it
-// that replaces it only once the whole document was written; devices and FIFOs are written
-// directly. All spooler handling lives here, so a spooler's refusal can be explained in one
-// place.
+// output already writes to) or PRN in any letter case (piped to the print spooler, lp -t TITLE
+// or else lpr -J TITLE, started without a shell). A regular file is written as a temporary
+// file beside it that replaces it only once the whole document was written; devices and FIFOs
+// are written directly. All spooler handling lives here, so a spooler's refusal can be
+// explained in one place.
 
 #include "support/dyn_string.h"
 #include "support/out_stream.h"
@@ -28,8 +28,9 @@ class DocumentOutput {
     // Opens the output for the document; false after "Unable to open " + name +
     // " for output" on standard error, with ": " + the reason when the system gives one
     // (cannot create the file; no spooler on PATH, the spooler cannot be started). For
-    // standard output (isStandardOutput) the console moves to standard error.
-    bool open(const char* name);
+    // standard output (isStandardOutput) the console moves to standard error. The spooler
+    // gets jobTitle as the job's title.
+    bool open(const char* name, const char* jobTitle = "stdin");
     // Uses a stream the caller owns instead (tests); close() then only flushes it.
     void attach(OutStream& stream, const char* name);
     // The document stream; only valid after a successful open() or attach().

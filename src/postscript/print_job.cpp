@@ -29,8 +29,8 @@ PaperSpec paperFor(char paperSize, char paperTray) {
     return paper;
 }
 
-PrintJob::PrintJob(PrintOptions& options) : options_(&options) {
-    if (!output_.open(options.outputName.c_str())) {
+PrintJob::PrintJob(PrintOptions& options, const char* jobTitle) : options_(&options) {
+    if (!output_.open(options.outputName.c_str(), jobTitle)) {
         openFailed_ = true;
         return;
     }

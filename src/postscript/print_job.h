@@ -31,8 +31,9 @@ class PrintJob {
   public:
     // Opens the output named by options.outputName and computes the geometry, writing the
     // adjusted values back into options. When the output cannot be opened, openFailed() is
-    // true after "Unable to open " + name + " for output\n" on standard error.
-    explicit PrintJob(PrintOptions& options);
+    // true after "Unable to open " + name + " for output\n" on standard error. A spooler gets
+    // jobTitle as the job's title.
+    explicit PrintJob(PrintOptions& options, const char* jobTitle = "stdin");
     // The same, writing the document into a stream the caller owns (tests).
     PrintJob(PrintOptions& options, OutStream& out);
     PrintJob(const PrintJob&) = delete;

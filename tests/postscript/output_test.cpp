@@ -60,15 +60,16 @@ TEST(OutputNames, PrinterWithoutSpoolerCannotBeOpened) {
     EXPECT_NE(r.err.find("Unable to open PRN for output\n"), std::string::npos) << r.err;
 }
 
-TEST(OutputNames, PrinterPipesTheDocumentToLpWithoutArguments) {
+// The spooler's only argument is the job title: the first file's name.
+TEST(OutputNames, PrinterPipesTheDocumentToLpTitledWithTheFirstFile) {
     TempDir dir;
     dir.write("in.txt", "hello\n");
-    writeScript(dir, "lp", "echo \"$#\" > \"$SPOOL_DIR/args\"\n/bin/cat > \"$SPOOL_DIR/job\"\n");
+    writeScript(dir, "lp", "echo \"$# $@\" > \"$SPOOL_DIR/args\"\n/bin/cat > \"$SPOOL_DIR/job\"\n");
     writeScript(dir, "lpr", "echo lpr > \"$SPOOL_DIR/args\"\n");
     ProgramResult r =
         runQuillet({"in.txt"}, dir.path(), {{"PATH", dir.file("bin")}, {"SPOOL_DIR", dir.path()}});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(dir.file("args")), "0\n");
+    EXPECT_EQ(readFile(dir.file("args")), "2 -t in.txt\n");
     std::string job = readFile(dir.file("job"));
     EXPECT_EQ(job.rfind("%!PS-Adobe-2.0\n", 0), 0u);
     EXPECT_TRUE(endsWith(job, kTrailer));
@@ -76,11 +77,13 @@ TEST(OutputNames, PrinterPipesTheDocumentToLpWithoutArguments) {
 
 TEST(OutputNames, LprWhereThereIsNoLp) {
     TempDir dir;
-    dir.write("in.txt", "hello\n");
-    writeScript(dir, "lpr", "/bin/cat > \"$SPOOL_DIR/job\"\n");
-    ProgramResult r = runQuillet({"-oPrn", "in.txt"}, dir.path(),
+    const std::string in = dir.write("sub/in.txt", "hello\n");
+    writeScript(dir, "lpr",
+                "echo \"$# $@\" > \"$SPOOL_DIR/args\"\n/bin/cat > \"$SPOOL_DIR/job\"\n");
+    ProgramResult r = runQuillet({"-oPrn", in}, dir.path(),
                                  {{"PATH", dir.file("bin")}, {"SPOOL_DIR", dir.path()}});
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir.file("args")), "2 -J in.txt\n") << "the name without its directory";
     EXPECT_TRUE(endsWith(readFile(dir.file("job")), kTrailer));
 }
 
