@@ -37,11 +37,11 @@ class OptionsScreenTerminal : public ::testing::Test {
     }
 
     TmuxPane& start(int cols = 80, int rows = 25, const std::string& term = "tmux-256color",
-                    const std::string& locale = "C.UTF-8") {
+                    const std::string& locale = "C.UTF-8", const std::string& paper = "letter") {
         const std::string script =
             "cd '" + dir.path() + "' && echo '" + kBefore + "' && printf '" + kPrompt +
             "' && while [ ! -e go ]; do sleep 0.02; done; env HOME='" + dir.path() +
-            "' PAPERSIZE=letter TERM=" + term + " LC_ALL=" + locale + " '" + QUILLET_EXE +
+            "' PAPERSIZE=" + paper + " TERM=" + term + " LC_ALL=" + locale + " '" + QUILLET_EXE +
             "'; echo status=$?; sleep 60";
         running_ = std::make_unique<TmuxPane>("quillet-dialog", script, cols, rows);
         running_->tmux("pipe-pane -o " + shellQuoted("cat > " + shellQuoted(output())));
@@ -101,6 +101,21 @@ TEST_F(OptionsScreenTerminal, TypedNameTickedHeadersAndOutputPrint) {
     EXPECT_NE(doc.find("(doc.txt)("), std::string::npos) << "no header";
     EXPECT_NE(doc.find("(- 1 -)footer"), std::string::npos) << "no footer";
     EXPECT_NE(doc.find("(first line)"), std::string::npos);
+}
+
+// The system's paper is the screen's starting choice, and what it prints with.
+TEST_F(OptionsScreenTerminal, SystemPaperIsTheStartingChoice) {
+    TmuxPane& pane = start(80, 25, "tmux-256color", "C.UTF-8", "a4");
+    expectScreen(pane);
+    EXPECT_NE(pane.capture().find("(•)A4"), std::string::npos) << pane.capture();
+    pane.type("doc.txt");
+    pane.keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab");
+    pane.type("out.ps");
+    ASSERT_TRUE(pane.waitForText("Output to  out.ps")) << pane.capture();
+    pane.keys("Enter");
+
+    expectPaneBack(pane, 0);
+    EXPECT_NE(readFile(dir.file("out.ps")).find("%%BoundingBox: 0 0 595 842\n"), std::string::npos);
 }
 
 TEST_F(OptionsScreenTerminal, EscEndsWithoutWriting) {
