@@ -23,7 +23,7 @@ text=$(sed 's/.\x08//g' <<<"$text")
 tags=$(sed -n '/^OPTIONS/,/^[A-Z]/p' <<<"$text" | grep -E '^ {7}-' | tr ' ,' '\n\n' |
   grep '^-' || true)
 # The switches of the usage text: the leading words of each line that starts with " -".
-usage=$(HOME=/nonexistent "$exe" -? | grep '^ -' |
+usage=$("$exe" --help | grep '^ -' |
   sed -E 's/^ ((-[^ ,]+,? ?)+).*/\1/' | tr ' ,' '\n\n' | grep '^-')
 [ -n "$usage" ] || fail "no switch found in the usage text"
 for word in $usage --help --version; do
