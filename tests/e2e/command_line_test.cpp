@@ -242,11 +242,11 @@ TEST(CommandLine, StandardOutputAsTheDocumentOrTheConsole) {
         std::string err; // after the banner when it is on standard error
     } cases[] = {
         {"a name of the file standard output writes to", "exec \"$0\" -o/dev/stdout a.txt", 0,
-         "%!PS-Adobe-2.0\n", "a.txt p. \b1\n"},
+         "%!PS-Adobe-2.0\n", "a.txt p. 1\n"},
         {"a page counter line ended before the error", "exec \"$0\" -o/dev/full a.txt 2>&1", 1,
-         "a.txt p. \b1\nError writing /dev/full: No space left on device\n", ""},
+         "a.txt p. 1\nError writing /dev/full: No space left on device\n", ""},
         {"a failed write to standard output", "exec \"$0\" -o- a.txt >/dev/full", 1, "",
-         "a.txt p. \b1\nError writing standard output: No space left on device\n"},
+         "a.txt p. 1\nError writing standard output: No space left on device\n"},
         {"standard output redirected into an input", "exec \"$0\" -o- '*.txt' >all.txt", 1, "",
          "Standard output is also an input file (all.txt)\n"},
     };
@@ -318,7 +318,7 @@ TEST(CommandLine, FileNamesOnTheConsoleShowControlCharactersAsQuestionMarks) {
     dir.write("a\x1B]0;owned\x07\x1B[2J.txt", "text\n");
     ProgramResult r = runQuillet({"-oout.ps", "a*.txt"}, dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(afterBanner(r.out), "a?]0;owned??[2J.txt p. \b1\n");
+    EXPECT_EQ(afterBanner(r.out), "a?]0;owned??[2J.txt p. 1\n");
 }
 
 TEST(CommandLine, PaperComesFromTheSystemUnlessTheOptionsChooseIt) {
