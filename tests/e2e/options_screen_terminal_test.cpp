@@ -105,13 +105,12 @@ TEST_F(OptionsScreenTerminal, TypedNameTickedHeadersAndOutputPrint) {
 
 // The system's paper is the screen's starting choice, and what it prints with.
 TEST_F(OptionsScreenTerminal, SystemPaperIsTheStartingChoice) {
+    dir.write("QUILLET.CFG", "-oout.ps\n");
     TmuxPane& pane = start(80, 25, "tmux-256color", "C.UTF-8", "a4");
-    expectScreen(pane);
+    ASSERT_TRUE(pane.waitForText("Output to  out.ps")) << pane.capture();
     EXPECT_NE(pane.capture().find("(•)A4"), std::string::npos) << pane.capture();
     pane.type("doc.txt");
-    pane.keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab");
-    pane.type("out.ps");
-    ASSERT_TRUE(pane.waitForText("Output to  out.ps")) << pane.capture();
+    ASSERT_TRUE(pane.waitForText("Input files  doc.txt")) << pane.capture();
     pane.keys("Enter");
 
     expectPaneBack(pane, 0);
