@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes src/postscript/code_page_tables.cpp: the glyph recipes of codes 128 to 255 for
-the DOS code pages 437, 850, 852, 860, 863 and 865.
+the DOS code pages 437, 850, 852, 860, 863 and 865, the character each of those codes stands
+for (so documents can say what they print, and Unicode text can be turned into the code page),
+and the extra glyphs that Unicode text gets in the control-code slots.
 
 Each code is mapped to the character its code page gives it (Python's cp codecs carry the
 IBM definitions), then the character to the recipe that draws it. A few codes use another
@@ -202,6 +204,33 @@ EXCEPTIONS = {
 }
 
 
+# Characters of today's text that no code page has, drawn in the control-code slots of
+# documents with Unicode input. The slots of tab (9), line feed (10), form feed (12), carriage
+# return (13) and Ctrl-Z (26) are left alone: the reader and the page loop act on those bytes.
+EXTRA_GLYPHS = (
+    (1, "‘", std(96)), (2, "’", std(39)), (3, "“", std(170)), (4, "”", std(186)),
+    (5, "‚", std(184)), (6, "„", std(185)), (7, "–", std(177)), (8, "—", std(208)),
+    (11, "…", std(188)), (14, "•", std(183)),
+    (15, "€", bitmap("1e30fc60f860301e0000")),
+    (16, "™", sym_move(212, ".6 .83 .04 0")),
+    (17, "†", std(178)), (18, "‡", std(179)), (19, "‰", std(189)),
+    (20, "‹", std(172)), (21, "›", std(173)), (22, "œ", std(250)), (23, "Œ", std(234)),
+    (24, "≠", sym(185, ".83")), (25, "−", sym(45, ".83")),
+    (27, "←", sym_move(172, ".6 .83 0 0")), (28, "→", sym_move(174, ".6 .83 0 0")),
+    (29, "↑", sym(173, ".83")), (30, "↓", sym(175, ".83")),
+    (31, "✓", bitmap("000103068cd870200000")),
+)
+# The glyph of every character that neither the code page nor the extras have: a question
+# mark in a box, standing for U+FFFD REPLACEMENT CHARACTER.
+SUBSTITUTE_SLOT = 127
+SUBSTITUTE = ("\ufffd", bitmap("7e5a464a4a424a7e0000"))
+# Characters printed with the glyph of another one that looks the same.
+ALIASES = (
+    ("\u2010", "-"), ("\u2011", "-"), ("\u2012", "–"), ("\u2015", "—"), ("\u03bc", "µ"),
+    ("\u2126", "Ω"), ("\u2211", "Σ"), ("\u2714", "✓"),
+)
+
+
 def cpp_string(text):
     out = []
     for ch in text:
@@ -234,6 +263,32 @@ def main():
     ]
     unlisted = []
     for cp in CODE_PAGES:
+        lines.append(f"constexpr char16_t kCharacters{cp}[kHighGlyphCount] = {{")
+        chars = [ord(bytes([code]).decode(f"cp{cp}")) for code in range(128, 256)]
+        for row in range(0, 128, 8):
+            lines.append("    " + " ".join("0x%04X," % c for c in chars[row:row + 8]))
+        lines.append("};")
+        lines.append("")
+    lines.append("constexpr ExtraGlyph kExtraGlyphs[] = {")
+    slots = set()
+    for slot, ch, recipe in EXTRA_GLYPHS:
+        assert 0 < slot < 32 and slot not in (9, 10, 12, 13, 26) and slot not in slots, slot
+        slots.add(slot)
+        lines.append(f"    {{{slot}, 0x{ord(ch):04X}, {entry_text(recipe)}}}, // "
+                     f"{unicodedata.name(ch)}")
+    lines.append(f"    {{{SUBSTITUTE_SLOT}, 0x{ord(SUBSTITUTE[0]):04X}, "
+                 f"{entry_text(SUBSTITUTE[1])}}}, // {unicodedata.name(SUBSTITUTE[0])}")
+    lines.append("};")
+    lines.append("")
+    lines.append("constexpr CharacterAlias kAliases[] = {")
+    extras = {ch for _, ch, _ in EXTRA_GLYPHS}
+    for ch, target in ALIASES:
+        assert target in extras or ord(target) < 128 or any(
+            target in bytes(range(128, 256)).decode(f"cp{cp}") for cp in CODE_PAGES), target
+        lines.append(f"    {{0x{ord(ch):04X}, 0x{ord(target):04X}}}, // {unicodedata.name(ch)}")
+    lines.append("};")
+    lines.append("")
+    for cp in CODE_PAGES:
         lines.append(f"constexpr GlyphRecipe kCodePage{cp}[kHighGlyphCount] = {{")
         for code in range(128, 256):
             ch = bytes([code]).decode(f"cp{cp}")
@@ -259,6 +314,24 @@ def main():
     lines.append("    default:")
     lines.append("        return nullptr;")
     lines.append("    }")
+    lines.append("}")
+    lines.append("")
+    lines.append("const char16_t* codePageCharacters(int codePage) {")
+    lines.append("    switch (codePage) {")
+    for cp in CODE_PAGES:
+        lines.append(f"    case {cp}:")
+        lines.append(f"        return kCharacters{cp};")
+    lines.append("    default:")
+    lines.append("        return nullptr;")
+    lines.append("    }")
+    lines.append("}")
+    lines.append("")
+    lines.append("Span<ExtraGlyph> extraGlyphs() {")
+    lines.append("    return {kExtraGlyphs, sizeof kExtraGlyphs / sizeof kExtraGlyphs[0]};")
+    lines.append("}")
+    lines.append("")
+    lines.append("Span<CharacterAlias> characterAliases() {")
+    lines.append("    return {kAliases, sizeof kAliases / sizeof kAliases[0]};")
     lines.append("}")
     output = Path(sys.argv[1]) if len(sys.argv) > 1 else OUTPUT
     output.write_text("\n".join(lines) + "\n", encoding="utf-8")

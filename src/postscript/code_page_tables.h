@@ -1,6 +1,9 @@
 #pragma once
 // Glyph recipes: how the font "Quillet" draws one character, and the constant tables that
-// give every code 128 to 255 of the six supported DOS code pages its recipe.
+// give every code 128 to 255 of the six supported DOS code pages its recipe and its character,
+// and the extra glyphs of documents with Unicode input.
+
+#include <cstddef>
 
 // What a glyph procedure does; each kind writes its own procedure body.
 enum class GlyphKind : unsigned char {
@@ -33,3 +36,35 @@ inline constexpr int kHighGlyphCount = 128;
 // The table of codes 128 to 255 (entry 0 is code 128) for code page 437, 850, 852, 860, 863
 // or 865; null for any other number.
 const GlyphRecipe* codePageTable(int codePage);
+
+// The character (Unicode value) of each code 128 to 255 (entry 0 is code 128) of code page
+// 437, 850, 852, 860, 863 or 865; null for any other number.
+const char16_t* codePageCharacters(int codePage);
+
+// A constant array and its length.
+template <class T> struct Span {
+    const T* data;
+    size_t size;
+    const T* begin() const { return data; }
+    const T* end() const { return data + size; }
+};
+
+// A glyph written into a control-code slot (1 to 31 or 127) of documents with Unicode input:
+// a character no code page has, or the substitute for characters nothing can draw.
+struct ExtraGlyph {
+    unsigned char slot;
+    char16_t character;
+    GlyphRecipe glyph;
+};
+
+// The extra glyphs, by slot; the last one is the substitute (character U+FFFD).
+Span<ExtraGlyph> extraGlyphs();
+
+// A character printed with the glyph of another that looks the same (U+2010 HYPHEN as "-").
+struct CharacterAlias {
+    char16_t from;
+    char16_t to;
+};
+
+// The aliases; a target that the active code page lacks still prints as the substitute.
+Span<CharacterAlias> characterAliases();

@@ -54,7 +54,7 @@ constexpr const char kProcedures[] =
     "def/sym{.83 .07 0 symMove}bind def"
     "/bmap{8 10 true[13.333333 0 0 -9.1220068\n"
     "0 7.597492]5 -1 roll imagemask}bind def"
-    "/newfont 7 dict def newfont\n"
+    "/newfont 8 dict def newfont\n"
     "begin/FontType 3 def/FontMatrix[1 0 0 1 0 0]def/FontBBox[0 -.264 .6 .877]def\n"
     "/Encoding[";
 
@@ -63,7 +63,9 @@ constexpr const char kBuildChar[] =
     "exch get CharProcs exch get end exec}bind def/CharProcs 257 dict def\n"
     "CharProcs begin/.notdef{}def";
 
-constexpr const char kFontEnd[] = "end end/Quillet newfont definefont pop\n";
+// Closes CharProcs; the font's FontInfo follows, then the font is defined.
+constexpr const char kCharProcsEnd[] = "end";
+constexpr const char kFontEnd[] = " end/Quillet newfont definefont pop\n";
 
 // Writes a one-byte PostScript string; the string delimiters and the backslash are escaped,
 // every other byte (codes above 127 too) goes in as it is.
@@ -150,12 +152,69 @@ void writeProcedure(OutStream& out, int code, const GlyphRecipe& glyph) {
     out.puts("}def");
 }
 
-// Codes 0 to 127: control codes draw nothing, the printable ASCII codes draw Courier.
-GlyphRecipe lowGlyph(int code) {
+// Codes 0 to 127: control codes draw nothing (in documents with Unicode input most of them
+// carry the extra glyphs), the printable ASCII codes draw Courier.
+GlyphRecipe lowGlyph(int code, bool unicodeGlyphs) {
     if (code < 32 || code == 127) {
+        if (unicodeGlyphs) {
+            for (const ExtraGlyph& extra : extraGlyphs()) {
+                if (extra.slot == code) {
+                    return extra.glyph;
+                }
+            }
+        }
         return {GlyphKind::Empty, 0, 0, nullptr};
     }
     return {GlyphKind::Std, static_cast<unsigned char>(code), 0, nullptr};
+}
+
+// The character the glyph of a code stands for, or 0 when the glyph prints nothing.
+char32_t glyphCharacter(int code, const GlyphRecipe* table, const char16_t* characters,
+                        bool unicodeGlyphs) {
+    if (code >= 128) {
+        return table[code - 128].kind == GlyphKind::Empty ? 0 : characters[code - 128];
+    }
+    if (code >= 32 && code != 127) {
+        return static_cast<char32_t>(code);
+    }
+    if (unicodeGlyphs) {
+        for (const ExtraGlyph& extra : extraGlyphs()) {
+            if (extra.slot == code) {
+                return extra.character;
+            }
+        }
+    }
+    return 0;
+}
+
+// FontInfo with GlyphNames2Unicode: the character of every glyph that prints something, so
+// that text copied out of a PDF made from the document is the text that was printed. The
+// pairs are pushed and defined by one loop, which keeps the entry short.
+void writeFontInfo(OutStream& out, const GlyphRecipe* table, const char16_t* characters,
+                   bool unicodeGlyphs) {
+    int count = 0;
+    for (int code = 0; code < 256; ++code) {
+        count += glyphCharacter(code, table, characters, unicodeGlyphs) != 0 ? 1 : 0;
+    }
+    out.puts("/FontInfo 1 dict dup begin/GlyphNames2Unicode ");
+    out.putInt(count);
+    out.puts(" dict dup begin");
+    int written = 0;
+    for (int code = 0; code < 256; ++code) {
+        const char32_t ch = glyphCharacter(code, table, characters, unicodeGlyphs);
+        if (ch == 0) {
+            continue;
+        }
+        out.put(written % 12 == 0 ? '\n' : ' ');
+        out.puts("/c");
+        out.putInt(code);
+        out.put(' ');
+        out.putInt(static_cast<int>(ch));
+        ++written;
+    }
+    out.put('\n');
+    out.putInt(count);
+    out.puts("{def}repeat end def end def");
 }
 
 } // namespace
@@ -172,7 +231,7 @@ int activeCodePage() {
     return kDefaultCodePage;
 }
 
-void writeGlyphFont(OutStream& out, int codePage) {
+void writeGlyphFont(OutStream& out, int codePage, bool unicodeGlyphs) {
     out.puts(kAccentFontStart);
     constexpr int accentCount = static_cast<int>(sizeof kAccentNames / sizeof kAccentNames[0]);
     for (int i = 0; i < accentCount; ++i) {
@@ -193,18 +252,20 @@ void writeGlyphFont(OutStream& out, int codePage) {
     out.puts(kBuildChar);
 
     for (int code = 0; code < 128; ++code) {
-        writeProcedure(out, code, lowGlyph(code));
+        writeProcedure(out, code, lowGlyph(code, unicodeGlyphs));
         if (code % 4 == 3) {
             out.put('\n');
         }
     }
-    const GlyphRecipe* table = codePageTable(codePage);
-    if (table == nullptr) {
-        table = codePageTable(kDefaultCodePage);
+    if (codePageTable(codePage) == nullptr) {
+        codePage = kDefaultCodePage;
     }
+    const GlyphRecipe* table = codePageTable(codePage);
     for (int i = 0; i < kHighGlyphCount; ++i) {
         writeProcedure(out, 128 + i, table[i]);
         out.put('\n');
     }
+    out.puts(kCharProcsEnd);
+    writeFontInfo(out, table, codePageCharacters(codePage), unicodeGlyphs);
     out.puts(kFontEnd);
 }

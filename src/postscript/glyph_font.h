@@ -10,6 +10,8 @@
 int activeCodePage();
 
 // Writes the whole font definition (QuilletAccent and Quillet) into the document, codes 128
-// to 255 from the table of the given code page (the 437 table for a code page without one).
-// Write failures stay in the stream's sticky error for the caller to test.
-void writeGlyphFont(OutStream& out, int codePage);
+// to 255 from the table of the given code page (the 437 table for a code page without one),
+// with FontInfo naming the character of every glyph that prints something. unicodeGlyphs
+// puts the extra glyphs of Unicode text into the control-code slots (documents with Unicode
+// input only). Write failures stay in the stream's sticky error for the caller to test.
+void writeGlyphFont(OutStream& out, int codePage, bool unicodeGlyphs = false);

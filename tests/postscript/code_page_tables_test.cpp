@@ -29,6 +29,44 @@ bool isAccentCode(unsigned char code) {
     return std::strchr("\xC2\xC6\xC7\xCA\xCB\xCD\xCE\xCF-", code) != nullptr;
 }
 
+void expectWellFormed(const GlyphRecipe& g) {
+    switch (g.kind) {
+    case GlyphKind::Empty:
+        EXPECT_EQ(g.code, 0);
+        break;
+    case GlyphKind::Std:
+    case GlyphKind::Sup:
+        EXPECT_GE(g.code, 32);
+        break;
+    case GlyphKind::Acc:
+        EXPECT_GE(g.code, 50);
+        EXPECT_LE(g.code, 104);
+        break;
+    case GlyphKind::AcL:
+    case GlyphKind::AcH:
+    case GlyphKind::AcC:
+        EXPECT_TRUE(isAccentCode(g.code));
+        EXPECT_TRUE(std::isalpha(g.base));
+        EXPECT_EQ(g.kind == GlyphKind::AcC, g.text != nullptr);
+        break;
+    case GlyphKind::Sym:
+    case GlyphKind::SymMove:
+        EXPECT_GE(g.code, 32);
+        ASSERT_NE(g.text, nullptr);
+        EXPECT_EQ(g.kind == GlyphKind::Sym, std::strchr(g.text, ' ') == nullptr);
+        break;
+    case GlyphKind::Bitmap:
+        EXPECT_TRUE(isHexDigits(g.text, 20));
+        break;
+    case GlyphKind::Frac:
+        EXPECT_TRUE(std::isdigit(g.code) && std::isdigit(g.base));
+        break;
+    case GlyphKind::Raw:
+        EXPECT_NE(g.text, nullptr);
+        break;
+    }
+}
+
 TEST(CodePageTables, EveryEntryIsWellFormed) {
     for (int codePage : {437, 850, 852, 860, 863, 865}) {
         const GlyphRecipe* table = codePageTable(codePage);
@@ -37,43 +75,14 @@ TEST(CodePageTables, EveryEntryIsWellFormed) {
             const GlyphRecipe& g = table[i];
             SCOPED_TRACE("code page " + std::to_string(codePage) + " code " +
                          std::to_string(128 + i));
-            switch (g.kind) {
-            case GlyphKind::Empty:
-                EXPECT_EQ(g.code, 0);
-                break;
-            case GlyphKind::Std:
-            case GlyphKind::Sup:
-                EXPECT_GE(g.code, 32);
-                break;
-            case GlyphKind::Acc:
-                EXPECT_GE(g.code, 50);
-                EXPECT_LE(g.code, 104);
-                break;
-            case GlyphKind::AcL:
-            case GlyphKind::AcH:
-            case GlyphKind::AcC:
-                EXPECT_TRUE(isAccentCode(g.code));
-                EXPECT_TRUE(std::isalpha(g.base));
-                EXPECT_EQ(g.kind == GlyphKind::AcC, g.text != nullptr);
-                break;
-            case GlyphKind::Sym:
-            case GlyphKind::SymMove:
-                EXPECT_GE(g.code, 32);
-                ASSERT_NE(g.text, nullptr);
-                EXPECT_EQ(g.kind == GlyphKind::Sym, std::strchr(g.text, ' ') == nullptr);
-                break;
-            case GlyphKind::Bitmap:
-                EXPECT_TRUE(isHexDigits(g.text, 20));
-                break;
-            case GlyphKind::Frac:
-                EXPECT_TRUE(std::isdigit(g.code) && std::isdigit(g.base));
-                break;
-            case GlyphKind::Raw:
-                EXPECT_NE(g.text, nullptr);
-                break;
-            }
+            expectWellFormed(g);
         }
         EXPECT_EQ(table[127].kind, GlyphKind::Empty) << "no-break space";
+    }
+    for (const ExtraGlyph& extra : extraGlyphs()) {
+        SCOPED_TRACE("extra glyph in slot " + std::to_string(extra.slot));
+        expectWellFormed(extra.glyph);
+        EXPECT_NE(extra.glyph.kind, GlyphKind::Empty);
     }
 }
 

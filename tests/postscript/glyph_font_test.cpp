@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -68,7 +70,7 @@ const std::string kProcedures =
     "def/sym{.83 .07 0 symMove}bind def"
     "/bmap{8 10 true[13.333333 0 0 -9.1220068\n"
     "0 7.597492]5 -1 roll imagemask}bind def"
-    "/newfont 7 dict def newfont\n"
+    "/newfont 8 dict def newfont\n"
     "begin/FontType 3 def/FontMatrix[1 0 0 1 0 0]def/FontBBox[0 -.264 .6 .877]def\n"
     "/Encoding[";
 
@@ -77,7 +79,7 @@ const std::string kBuildChar =
     "exch get CharProcs exch get end exec}bind def/CharProcs 257 dict def\n"
     "CharProcs begin/.notdef{}def";
 
-const std::string kEnd = "end end/Quillet newfont definefont pop\n";
+const std::string kEnd = " end/Quillet newfont definefont pop\n";
 
 TEST(GlyphFontText, FixedPartsAndAccentPairsInOrder) {
     std::string text = fontText(437);
@@ -122,7 +124,7 @@ TEST(GlyphFontText, LowCodesFourProceduresPerLine) {
 
 TEST(GlyphFontText, HighCodesOneProcedurePerLine) {
     for (int codePage : {437, 850, 852, 860, 863, 865}) {
-        std::string high = between(fontText(codePage), "/c127{}def\n", kEnd);
+        std::string high = between(fontText(codePage), "/c127{}def\n", "end/FontInfo ");
         size_t pos = 0;
         for (int code = 128; code < 256; ++code) {
             std::string head = "/c" + std::to_string(code) + "{";
@@ -217,6 +219,66 @@ TEST(GlyphFontText, ProceduresOfTheCodePages) {
             }
         }
     }
+}
+
+// The GlyphNames2Unicode entries of a font text, glyph code to character.
+std::map<int, int> glyphCharacters(const std::string& text) {
+    std::string info = between(text, "/GlyphNames2Unicode ", "{def}repeat end def end def");
+    std::istringstream words(info);
+    size_t count = 0;
+    std::string word;
+    words >> count >> word >> word >> word; // "dict dup begin"
+    EXPECT_EQ(word, "begin");
+    std::map<int, int> characters;
+    std::string name;
+    int value = 0;
+    while (words >> name && name.compare(0, 2, "/c") == 0 && words >> value) {
+        characters[std::stoi(name.substr(2))] = value;
+    }
+    EXPECT_EQ(characters.size(), count);
+    EXPECT_EQ(name, std::to_string(count)) << "the loop defines every pair";
+    return characters;
+}
+
+TEST(GlyphFontText, FontInfoNamesTheCharacterOfEveryGlyphThatPrints) {
+    for (int codePage : {437, 850, 852, 860, 863, 865}) {
+        SCOPED_TRACE(codePage);
+        const std::string text = fontText(codePage);
+        const std::map<int, int> characters = glyphCharacters(text);
+        for (int code = 0; code < 256; ++code) {
+            const bool prints = procedure(text, code) != "/c" + std::to_string(code) + "{}def";
+            ASSERT_EQ(characters.count(code), prints ? 1u : 0u) << code;
+        }
+        EXPECT_EQ(characters.at(65), 65);
+        EXPECT_EQ(characters.at(32), 32);
+        EXPECT_EQ(characters.at(205), 0x2550) << "box drawing";
+    }
+    EXPECT_EQ(glyphCharacters(fontText(437)).at(130), 0xE9);
+    EXPECT_EQ(glyphCharacters(fontText(850)).at(225), 0xDF) << "drawn as germandbls";
+    EXPECT_EQ(glyphCharacters(fontText(852)).at(165), 0x105);
+}
+
+TEST(GlyphFontText, UnicodeGlyphsFillTheControlSlotsOnly) {
+    StringOutStream out;
+    writeGlyphFont(out, 850, true);
+    const std::string unicode = out.str();
+    const std::string plain = fontText(850);
+    EXPECT_EQ(procedure(unicode, 3), "/c3{(\xAA)std}def");
+    EXPECT_EQ(procedure(unicode, 8), "/c8{(\xD0)std}def");
+    EXPECT_EQ(procedure(unicode, 127), "/c127{<7e5a464a4a424a7e0000>bmap}def");
+    for (int code : {0, 9, 10, 12, 13, 26}) {
+        EXPECT_EQ(procedure(unicode, code), "/c" + std::to_string(code) + "{}def") << code;
+    }
+    for (int code = 32; code < 256; ++code) {
+        if (code != 127) {
+            EXPECT_EQ(procedure(unicode, code), procedure(plain, code)) << code;
+        }
+    }
+    const std::map<int, int> characters = glyphCharacters(unicode);
+    EXPECT_EQ(characters.at(1), 0x2018);
+    EXPECT_EQ(characters.at(15), 0x20AC);
+    EXPECT_EQ(characters.at(127), 0xFFFD);
+    EXPECT_EQ(characters.count(0), 0u);
 }
 
 TEST(GlyphFontText, UnknownCodePageUsesThe437Table) {

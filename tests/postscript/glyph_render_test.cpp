@@ -2,6 +2,7 @@
 // draws exactly like Courier, and line-drawing characters join from one text line to the
 // next at printer resolution.
 
+#include "postscript/code_page_tables.h"
 #include "postscript/glyph_font.h"
 #include "testsupport/ghostscript.h"
 #include "testsupport/run_program.h"
@@ -60,6 +61,47 @@ std::string printWithQuillet(const TempDir& dir, const std::string& name,
     ProgramResult run = testsupport::runQuillet(args, dir.path(), env);
     EXPECT_EQ(run.status, 0) << run.err;
     return run.status == 0 ? dir.file(name) : std::string();
+}
+
+// Appends the UTF-8 form of one character.
+void appendUtf8(std::string& s, char32_t c) {
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+TEST(GlyphFontRender, TextCopiedOutOfAPdfIsThePrintedText) {
+    TempDir dir;
+    // Every code that draws something, two lines of high codes and one of ASCII.
+    std::string text;
+    for (int code = 128; code < 255; ++code) {
+        text += static_cast<char>(code);
+        text += code == 191 ? "\n" : "";
+    }
+    text += "\n!\"#$%&'()*+,-./0123456789:;<=>?@ABCXYZ[\\]^_`abcxyz{|}~\n";
+    dir.write("text.txt", text);
+    for (int codePage : kCodePages) {
+        SCOPED_TRACE(codePage);
+        std::string expected;
+        for (unsigned char byte : text) {
+            appendUtf8(expected, byte < 128 ? byte : codePageCharacters(codePage)[byte - 128]);
+        }
+        std::string doc = printWithQuillet(dir, "cp.ps", {"-FQuillet"},
+                                           {{"QUILLET_CODEPAGE", std::to_string(codePage)}});
+        EXPECT_EQ(testsupport::pdfText(doc), expected);
+    }
+    dir.write("text.txt", "Gr\x94\xE1"
+                          "e Fran\x87"
+                          "ais \xC9\xCD\xBB\n");
+    EXPECT_EQ(testsupport::pdfText(printWithQuillet(dir, "437.ps", {})),
+              "Gr\u00F6\u00DFe Fran\u00E7ais \u2554\u2550\u2557\n");
 }
 
 TEST(GlyphFontRender, PrintedHighCodesFollowTheCodePage) {

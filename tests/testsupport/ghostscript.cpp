@@ -2,6 +2,7 @@
 
 #include "testsupport/run_program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -218,6 +219,22 @@ std::vector<TextWord> textWords(const std::string& docPath) {
         at = close + 1;
     }
     return words;
+}
+
+std::string pdfText(const std::string& docPath) {
+    TempDir dir;
+    std::string pdf = dir.file("doc.pdf");
+    std::string txt = dir.file("doc.txt");
+    if (run({"/usr/bin/env", "ps2pdf", "-sPAPERSIZE=letter", docPath, pdf}).status != 0 ||
+        run({"/usr/bin/env", "pdftotext", "-enc", "UTF-8", pdf, txt}).status != 0) {
+        return "(failed)";
+    }
+    std::string text = readFile(txt);
+    text.erase(std::remove(text.begin(), text.end(), '\f'), text.end());
+    while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0) {
+        text.pop_back(); // the blank line pdftotext puts before each page end
+    }
+    return text;
 }
 
 } // namespace testsupport

@@ -57,4 +57,9 @@ struct TextWord {
 // The words of every page in reading order (ps2pdf, then pdftotext -bbox); empty on failure.
 std::vector<TextWord> textWords(const std::string& docPath);
 
+// The text a reader copies out of a PDF made from the document (ps2pdf, then pdftotext in
+// UTF-8), without page ends ("\f") and blank lines at the end; "(failed)" when either step
+// fails.
+std::string pdfText(const std::string& docPath);
+
 } // namespace testsupport
