@@ -136,13 +136,23 @@ bool dosMatch(const char* pattern, const char* name) {
 
 bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& files) {
     bool result = true;
+    bool stdinNamed = false;
     for (PtrArrayIter<DynString> it(names); it.valid(); it.advance()) {
         const char* text = it.current()->c_str();
+        if (it.current()->equals(kStdinName)) {
+            if (!stdinNamed) {
+                files.append(new DynString(kStdinName));
+            }
+            stdinNamed = true;
+            continue;
+        }
         const char* pattern = fileNamePart(text);
         const std::string dirPart(text, static_cast<size_t>(pattern - text));
         std::vector<std::string> found;
-        if (*pattern != '\0' && *pattern != '.' && std::strpbrk(pattern, "*?") == nullptr &&
-            hasKind(text, Kind::NormalFile)) {
+        // Named exactly, any readable file is printed (a hidden file, a FIFO, /dev/stdin);
+        // the rules of normal files are for wildcard matches.
+        if (*pattern != '\0' && std::strpbrk(pattern, "*?") == nullptr &&
+            hasKind(text, Kind::AnyButDirectory)) {
             found.emplace_back(pattern);
         } else {
             found = listMatches(dirPart, Kind::NormalFile,

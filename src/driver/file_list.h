@@ -19,11 +19,16 @@ const char* fileNamePart(const char* path);
 // without '.'.
 bool dosMatch(const char* pattern, const char* name);
 
+// The input name that stands for standard input.
+inline constexpr char kStdinName[] = "-";
+
 // Expands every name (DOS wildcards in its file part) into the regular, non-hidden files it
 // matches, sorted by name, and appends each path (directory part as typed, file name as the
-// directory spells it) to files. A name without wildcards that names such a file exactly
-// gives that file alone. Returns false when some name matched nothing, after writing
-// "No files matching NAME" (the name in capitals) to standard error for each such name.
+// directory spells it) to files. A name without wildcards that names an existing file other
+// than a directory (hidden, a FIFO or a device too) gives that file alone; kStdinName stays
+// itself, and only its first occurrence is kept. Returns false when some name matched
+// nothing, after writing "No files matching NAME" (the name in capitals) to standard error
+// for each such name.
 bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& files);
 
 // Finds a readable file (anything but a directory) by its exact path, else by a name in the

@@ -7,6 +7,8 @@
 #include "support/build_info.h"
 #include "support/tray_marker.h"
 
+#include <unistd.h>
+
 namespace {
 
 // Adds a value option of kind T with its screen position and field width.
@@ -87,7 +89,10 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
     if (*set.helpFlag != 0) {
         return false;
     }
-    if (names.empty()) {
+    if (names.empty() && !::isatty(STDIN_FILENO)) {
+        // Without names, text piped in is printed, as by other print filters.
+        names.append(new DynString(kStdinName));
+    } else if (names.empty()) {
         if (!runOptionsScreen(set, names)) {
             return false;
         }

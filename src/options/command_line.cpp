@@ -58,7 +58,8 @@ bool collectArgs(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString
     }
     for (PtrArrayIter<DynString> it(tokens); it.valid(); it.advance()) {
         const DynString& token = *it.current();
-        if (token.c_str()[0] == '-') {
+        // "-" alone is a name: standard input.
+        if (token.c_str()[0] == '-' && !token.equals(kStdinName)) {
             if (!applyOption(set, token.c_str())) {
                 return false;
             }

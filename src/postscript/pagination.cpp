@@ -89,16 +89,24 @@ struct InputFile {
     void open(const char* name) {
         path = name;
         headerName = name;
-        if (!in.open(name)) {
+        std::time_t when = 0;
+        if (std::strcmp(name, "-") == 0) {
+            // Standard input: shown as "stdin", dated by the run.
+            path = headerName = "stdin";
+            in.openStandardInput();
+            when = std::time(nullptr);
+        } else if (!in.open(name)) {
             openError = errno;
             return;
-        }
-        struct stat st;
-        if (::fstat(in.fd(), &st) != 0) {
-            return;
+        } else {
+            struct stat st;
+            if (::fstat(in.fd(), &st) != 0) {
+                return;
+            }
+            when = st.st_mtime;
         }
         std::tm local{};
-        localtime_r(&st.st_mtime, &local);
+        localtime_r(&when, &local);
         std::snprintf(dateText, sizeof dateText, "%d/%d/%02d", local.tm_mon + 1, local.tm_mday,
                       (local.tm_year % 100 + 100) % 100);
         std::snprintf(timeText, sizeof timeText, "%d:%02d", local.tm_hour, local.tm_min);
@@ -640,6 +648,7 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     if (headerName != nullptr) {
         file.headerName = headerName;
     }
+    path = file.path;
     FILE* console = consoleStream();
     std::fputs(printableName(path).c_str(), console);
     {

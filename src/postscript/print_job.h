@@ -44,7 +44,8 @@ class PrintJob {
     // Writes the header comments, the glyph font (font "Quillet" only), the prolog and the
     // setup. The creation date is the local time of this call.
     void beginDocument();
-    // Prints one input file as pages of the document and shows its progress on the console.
+    // Prints one input file as pages of the document and shows its progress on the console;
+    // the path "-" is standard input, shown as "stdin" and dated by the run.
     // The headers name the file by headerName when one is given (a print server's job
     // title), else by its path. False (after a one-line message on standard error) when the
     // file could not be opened or a read failed; the pages written before the failure stay.

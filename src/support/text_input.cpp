@@ -30,6 +30,15 @@ bool TextInput::open(const char* path) {
     return true;
 }
 
+void TextInput::openStandardInput() {
+    close();
+    pos_ = len_ = 0;
+    atEnd_ = failed_ = false;
+    readError_ = 0;
+    fd_ = STDIN_FILENO;
+    ownsFd_ = false;
+}
+
 void TextInput::openMemory(const char* data, size_t n) {
     close();
     pos_ = len_ = 0;
@@ -41,10 +50,11 @@ void TextInput::openMemory(const char* data, size_t n) {
 }
 
 void TextInput::close() {
-    if (fd_ >= 0) {
+    if (fd_ >= 0 && ownsFd_) {
         ::close(fd_);
-        fd_ = -1;
     }
+    fd_ = -1;
+    ownsFd_ = true;
     memData_ = nullptr;
 }
 

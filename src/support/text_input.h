@@ -21,6 +21,8 @@ class TextInput {
 
     // Opens a file for reading; false (and a closed, failed stream) when it cannot be opened.
     bool open(const char* path);
+    // Reads standard input; close() leaves the descriptor open.
+    void openStandardInput();
     // Reads from memory instead of a file (for tests of the layers above).
     void openMemory(const char* data, size_t n);
     // Closes the file; safe to call twice.
@@ -93,6 +95,7 @@ class TextInput {
     size_t pos_ = 0;
     size_t len_ = 0;
     int fd_ = -1;
+    bool ownsFd_ = true;
     const char* memData_ = nullptr;
     size_t memLen_ = 0;
     size_t memPos_ = 0;

@@ -107,13 +107,20 @@ TEST_F(ExpandNames, KeepsTheDirectoryAsTypedAndTheNameAsSpelled) {
     EXPECT_EQ(files, (std::vector<std::string>{"sub/x.c", "sub/y.C", "b.txt", dir.file("c.doc")}));
 }
 
+TEST_F(ExpandNames, ExactNamesTakeAnyFileButADirectoryAndDashOnce) {
+    // Named without wildcards, hidden files and FIFOs are printed; "-" is standard input.
+    EXPECT_TRUE(expand({".hidden.txt", "-", "f.txt", "b.txt", "-"}));
+    EXPECT_EQ(files, (std::vector<std::string>{".hidden.txt", "-", "f.txt", "b.txt"}));
+    EXPECT_EQ(messages, "");
+}
+
 TEST_F(ExpandNames, ReportsEveryUnmatchedNameInCapitalsAndKeepsTheOthers) {
-    EXPECT_FALSE(expand({"b.txt", "nope*.x", ".hidden.txt", "d.txt", "f.txt", "sub/"}));
+    EXPECT_FALSE(expand({"b.txt", "nope*.x", ".hidden*", "d.txt", "f*.txt", "sub/"}));
     EXPECT_EQ(files, (std::vector<std::string>{"b.txt"}));
     EXPECT_EQ(messages, "No files matching NOPE*.X\n"
-                        "No files matching .HIDDEN.TXT\n"
+                        "No files matching .HIDDEN*\n"
                         "No files matching D.TXT\n"
-                        "No files matching F.TXT\n"
+                        "No files matching F*.TXT\n"
                         "No files matching SUB/\n");
 }
 

@@ -105,8 +105,8 @@ TEST(CommandLine, DocumentOnStandardOutputMovesTheConsoleToStandardError) {
 }
 
 TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
-    const std::string kNoScreen =
-        "Error: Cannot open the options screen: standard input and output must be a terminal\n";
+    const std::string kNoOutput =
+        "Unable to open nodir/x.ps for output: No such file or directory\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -135,8 +135,8 @@ TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
          false},
         {{"-F", "Courier"}, "Option -F must be followed by a string\n", 1, false},
         {{"-sbig"}, "Option -s must be followed by an integer\n", 1, false},
-        // Hexadecimal: 0, then x; accepted, so the options screen is wanted (no terminal here).
-        {{"-L0x1"}, kNoScreen, 1, false},
+        // Hexadecimal: 0, then x; accepted, so standard input (no terminal here) is printed.
+        {{"-L0x1", "-onodir/x.ps"}, kNoOutput, 1, false},
         {{"-H-1"}, "Option -H must be followed by a number\n", 1, false},
         {{"-h", "-PTON"}, "Option -P must be followed by one of: n, i, f\n", 1, false},
         {{"-ptoff"}, "Option -p must be followed by one of: l, g, a\n", 1, false},
@@ -145,7 +145,7 @@ TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
          "No files matching NOMATCH*.TXT\nNo files matching /H\nNo files matching SUB/X.C\n",
          1,
          false},
-        {{}, kNoScreen, 1, false},
+        {{"-onodir/x.ps"}, kNoOutput, 1, false},
     };
     TempDir dir;
     for (const Case& c : cases) {

@@ -130,12 +130,13 @@ TEST(HostileInput, OddAndHugeInputFiles) {
              return std::vector<std::string>{"-oout.ps", "adir"};
          },
          {1, "No files matching ADIR\n", kNoDocument}},
-        {"a FIFO",
+        // Named exactly a FIFO is read (standard_input_test.cpp); wildcards skip it.
+        {"a FIFO matched by a wildcard",
          [](const TempDir& d) {
              EXPECT_EQ(::mkfifo(d.file("fifo").c_str(), 0600), 0);
-             return std::vector<std::string>{"-oout.ps", "fifo"};
+             return std::vector<std::string>{"-oout.ps", "fif*"};
          },
-         {1, "No files matching FIFO\n", kNoDocument}},
+         {1, "No files matching FIF*\n", kNoDocument}},
         {"a name with terminal escapes that matches nothing",
          [](const TempDir& d) {
              d.write("a.txt", "text\n");

@@ -285,13 +285,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   "unknown terminal type no-such-terminal"}),
     [](const ::testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
 
-// Without a terminal on standard input and output the run ends at once with one line.
+// With standard input a terminal but standard output not, the run ends at once with one line
+// (standard input not a terminal means it is printed instead, see standard_input_test.cpp).
 TEST(OptionsScreenNoTerminal, IsReportedInOneLine) {
+    if (!testsupport::haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
     TempDir dir;
-    testsupport::ProgramResult r = testsupport::runQuillet({}, dir.path());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error: Cannot open the options screen: standard input and output must be "
-                     "a terminal\n");
+    const std::string script = "cd '" + dir.path() + "' && env HOME='" + dir.path() + "' '" +
+                               QUILLET_EXE + "' >out.txt; echo status=$?; sleep 60";
+    TmuxPane pane("quillet-noscreen", script);
+    ASSERT_TRUE(pane.waitForText("status=1")) << pane.capture();
+    EXPECT_NE(pane.capture(true).find("Error: Cannot open the options screen: standard input "
+                                      "and output must be a terminal\n"),
+              std::string::npos)
+        << pane.capture(true);
 }
 
 } // namespace
