@@ -54,6 +54,7 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const
     if (job.openFailed()) {
         return 1;
     }
+    job.examineInputs(files);
     job.beginDocument();
     bool allRead = true;
     for (PtrArrayIter<DynString> it(files); it.valid() && !job.outputFailed(); it.advance()) {

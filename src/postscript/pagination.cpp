@@ -16,8 +16,10 @@
 // with the same document as a whole line would give, so memory stays flat for a line of any
 // length.
 
+#include "postscript/input_file.h"
 #include "postscript/print_job.h"
 #include "postscript/ps_string.h"
+#include "postscript/unicode_map.h"
 
 #include "support/blocks.h"
 #include "support/console.h"
@@ -75,42 +77,6 @@ class LineNumberText {
   private:
     char digits_[24] = "0000";
     uint32_t len_ = 4;
-};
-
-// The file's modification date ("3/7/95", year modulo 100) and time ("9:05"), local time.
-struct InputFile {
-    TextInput in;
-    const char* path = nullptr;
-    const char* headerName = nullptr; // the name the headers show
-    char dateText[40] = "";
-    char timeText[40] = "";
-    int openError = 0;
-
-    void open(const char* name) {
-        path = name;
-        headerName = name;
-        std::time_t when = 0;
-        if (std::strcmp(name, "-") == 0) {
-            // Standard input: shown as "stdin", dated by the run.
-            path = headerName = "stdin";
-            in.openStandardInput();
-            when = std::time(nullptr);
-        } else if (!in.open(name)) {
-            openError = errno;
-            return;
-        } else {
-            struct stat st;
-            if (::fstat(in.fd(), &st) != 0) {
-                return;
-            }
-            when = st.st_mtime;
-        }
-        std::tm local{};
-        localtime_r(&when, &local);
-        std::snprintf(dateText, sizeof dateText, "%d/%d/%02d", local.tm_mon + 1, local.tm_mday,
-                      (local.tm_year % 100 + 100) % 100);
-        std::snprintf(timeText, sizeof timeText, "%d:%02d", local.tm_hour, local.tm_min);
-    }
 };
 
 // The expanded text of a line too long to hold whole, taken in pieces: first a carried text
@@ -261,7 +227,7 @@ Paginator::Paginator(PrintJob& job, InputFile& file)
     // take the cells that leave one blank cell and the longer of the two on either side.
     const size_t side = std::max(std::strlen(file.dateText), std::strlen(file.timeText)) + 1;
     const uint64_t room = job_.cellsPerLine_ > 2 * side ? job_.cellsPerLine_ - 2 * side : 0;
-    const size_t length = std::strlen(file.headerName);
+    const size_t length = file.header.size();
     if (length > room) {
         headerShortened_ = true;
         headerTail_ = room > 3 ? static_cast<size_t>(room - 3) : 0;
@@ -554,11 +520,11 @@ void Paginator::startPage() {
     if (o_.headers) {
         out_.put('(');
         if (headerShortened_) {
-            const char* path = file_.headerName;
+            const char* path = file_.header.c_str();
             out_.puts("...");
             writeNameStringBody(out_, path + std::strlen(path) - headerTail_, headerTail_);
         } else {
-            writeNameStringBody(out_, file_.headerName, std::strlen(file_.headerName));
+            writeNameStringBody(out_, file_.header.c_str(), file_.header.size());
         }
         out_.put(')');
         for (const char* text : {file_.dateText, file_.timeText}) {
@@ -625,7 +591,7 @@ void Paginator::reportCuts() const {
         return;
     }
     std::fflush(console_);
-    const std::string name = printableName(file_.path);
+    const std::string name = printableName(file_.path.c_str());
     if (cutRight_ > 0) {
         std::fprintf(stderr, "%s%s: %lld %s cut at the right margin (-W wraps %s)\n", notePrefix(),
                      name.c_str(), static_cast<long long>(cutRight_),
@@ -643,25 +609,36 @@ void Paginator::reportCuts() const {
 }
 
 bool PrintJob::printFile(const char* path, const char* headerName) {
-    InputFile file;
-    file.open(path);
-    if (headerName != nullptr) {
-        file.headerName = headerName;
+    std::unique_ptr<InputFile> file = takeExamined(path);
+    if (!file) {
+        file.reset(new InputFile);
+        file->open(path);
+        file->examine(encodingSetting());
     }
-    path = file.path;
+    file->startReading(codePage_, unicodeGlyphs_);
+    if (headerName != nullptr) {
+        file->header = shownName(headerName, codePage_);
+    }
     FILE* console = consoleStream();
-    std::fputs(printableName(path).c_str(), console);
+    const std::string shown = printableName(file->path.c_str());
+    std::fputs(shown.c_str(), console);
     {
-        Paginator paginator(*this, file);
+        Paginator paginator(*this, *file);
         paginator.run();
         paginator.reportCuts();
     }
-    int err = file.openError != 0 ? file.openError : file.in.readError();
-    file.in.close();
+    int err = file->openError != 0 ? file->openError : file->in.readError();
+    file->in.close();
+    const uint64_t unprintable = file->decoder ? file->decoder->unmappable() : 0;
+    if (unprintable != 0) {
+        std::fflush(console);
+        std::fprintf(stderr, "%s: %llu character%s cannot be printed in code page %d\n",
+                     shown.c_str(), static_cast<unsigned long long>(unprintable),
+                     unprintable == 1 ? "" : "s", codePage_);
+    }
     if (err != 0) {
         std::fflush(console);
-        std::fprintf(stderr, "Could not read %s: %s\n", printableName(path).c_str(),
-                     std::strerror(err));
+        std::fprintf(stderr, "Could not read %s: %s\n", shown.c_str(), std::strerror(err));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "postscript/print_job.h"
 
 #include "postscript/glyph_font.h"
+#include "postscript/input_file.h"
 #include "postscript/ps_string.h"
 #include "support/build_info.h"
 #include "support/tray_marker.h"
@@ -29,7 +30,8 @@ PaperSpec paperFor(char paperSize, char paperTray) {
     return paper;
 }
 
-PrintJob::PrintJob(PrintOptions& options, const char* jobTitle) : options_(&options) {
+PrintJob::PrintJob(PrintOptions& options, const char* jobTitle)
+    : options_(&options), codePage_(activeCodePage()) {
     if (!output_.open(options.outputName.c_str(), jobTitle)) {
         openFailed_ = true;
         return;
@@ -37,15 +39,47 @@ PrintJob::PrintJob(PrintOptions& options, const char* jobTitle) : options_(&opti
     computeGeometry();
 }
 
-PrintJob::PrintJob(PrintOptions& options, OutStream& out) : options_(&options) {
+PrintJob::PrintJob(PrintOptions& options, OutStream& out)
+    : options_(&options), codePage_(activeCodePage()) {
     output_.attach(out, options.outputName.c_str());
     computeGeometry();
+}
+
+PrintJob::~PrintJob() = default;
+
+void PrintJob::examineInputs(OwningPtrArray<DynString>& files) {
+    const EncodingSetting setting = encodingSetting();
+    // Other fonts have no glyphs in the control slots: their inputs are read as they are.
+    if (setting == EncodingSetting::CodePage || !options_->fontName.equals("Quillet")) {
+        return;
+    }
+    for (PtrArrayIter<DynString> it(files); it.valid(); it.advance()) {
+        std::unique_ptr<InputFile> file(new InputFile);
+        file->open(it.current()->c_str());
+        file->examine(setting);
+        unicodeGlyphs_ = unicodeGlyphs_ || file->encoding != TextEncoding::CodePage;
+        if (file->readOnce && file->openError == 0) {
+            examined_.push_back(std::move(file));
+        }
+    }
+}
+
+std::unique_ptr<InputFile> PrintJob::takeExamined(const char* path) {
+    const std::string name = std::strcmp(path, "-") == 0 ? "stdin" : path;
+    for (auto it = examined_.begin(); it != examined_.end(); ++it) {
+        if ((*it)->path == name) {
+            std::unique_ptr<InputFile> file = std::move(*it);
+            examined_.erase(it);
+            return file;
+        }
+    }
+    return nullptr;
 }
 
 void PrintJob::beginDocument() {
     writeHeaderComments();
     if (options_->fontName.equals("Quillet")) {
-        writeGlyphFont(out(), activeCodePage());
+        writeGlyphFont(out(), codePage_, unicodeGlyphs_);
     }
     writeProlog();
     writeSetup();

@@ -5,9 +5,15 @@
 
 #include "options/print_options.h"
 #include "postscript/output.h"
+#include "support/dyn_string.h"
 #include "support/out_stream.h"
+#include "support/ptr_array.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+struct InputFile;
 
 // One paper size with the code that selects its paper source. Fields are null or zero until
 // set by paperFor.
@@ -38,9 +44,15 @@ class PrintJob {
     PrintJob(PrintOptions& options, OutStream& out);
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
+    ~PrintJob();
 
     bool openFailed() const { return openFailed_; }
 
+    // Looks at the first block of every input before the document begins (QUILLET_ENCODING):
+    // when one is Unicode text, the glyph font carries the extra glyphs. Inputs that can be
+    // read only once (standard input, FIFOs) stay open with their first block for
+    // printFile. Inputs that cannot be opened are left for printFile to report.
+    void examineInputs(OwningPtrArray<DynString>& files);
     // Writes the header comments, the glyph font (font "Quillet" only), the prolog and the
     // setup. The creation date is the local time of this call.
     void beginDocument();
@@ -82,6 +94,8 @@ class PrintJob {
     friend class Paginator;
 
     void computeGeometry();
+    // The examined input kept open for path, or null.
+    std::unique_ptr<InputFile> takeExamined(const char* path);
     void writeHeaderComments();
     void writeProlog();
     void writeSetup();
@@ -107,4 +121,8 @@ class PrintJob {
     int32_t lastPage_ = 999;
     float sheetHeight_ = 0; // paper height, two-up only
     float dropFactor_ = 0;  // gray bar bottom below the base line
+    int codePage_ = 437;    // QUILLET_CODEPAGE
+    // Some input is Unicode text: the control-code slots carry the extra glyphs.
+    bool unicodeGlyphs_ = false;
+    std::vector<std::unique_ptr<InputFile>> examined_;
 };

@@ -21,6 +21,8 @@ bool TextInput::open(const char* path) {
     pos_ = len_ = 0;
     atEnd_ = failed_ = false;
     readError_ = 0;
+    primed_ = 0;
+    primedWhole_ = false;
     fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
         atEnd_ = true;
@@ -35,6 +37,8 @@ void TextInput::openStandardInput() {
     pos_ = len_ = 0;
     atEnd_ = failed_ = false;
     readError_ = 0;
+    primed_ = 0;
+    primedWhole_ = false;
     fd_ = STDIN_FILENO;
     ownsFd_ = false;
 }
@@ -44,6 +48,8 @@ void TextInput::openMemory(const char* data, size_t n) {
     pos_ = len_ = 0;
     atEnd_ = failed_ = false;
     readError_ = 0;
+    primed_ = 0;
+    primedWhole_ = false;
     memData_ = data;
     memLen_ = n;
     memPos_ = 0;
@@ -58,29 +64,77 @@ void TextInput::close() {
     memData_ = nullptr;
 }
 
+size_t TextInput::readRaw(char* into, size_t max) {
+    if (fd_ >= 0) {
+        for (;;) {
+            const ssize_t got = ::read(fd_, into, max);
+            if (got >= 0) {
+                return static_cast<size_t>(got);
+            }
+            if (errno != EINTR) {
+                readError_ = errno;
+                return 0;
+            }
+        }
+    }
+    if (memData_ != nullptr) {
+        const size_t got = std::min(max, memLen_ - memPos_);
+        std::memcpy(into, memData_ + memPos_, got);
+        memPos_ += got;
+        return got;
+    }
+    return 0;
+}
+
+const char* TextInput::firstBlock(size_t& n, bool& whole) {
+    char* into = buf_ + TextDecoder::kCarry;
+    n = 0;
+    whole = false;
+    while (n < kFirstBlock && !whole) {
+        const size_t got = readRaw(into + n, kFirstBlock - n);
+        n += got;
+        whole = got == 0;
+    }
+    primed_ = n;
+    primedWhole_ = whole;
+    return into;
+}
+
+void TextInput::dropFirstBytes(size_t n) {
+    n = std::min(n, primed_);
+    char* block = buf_ + TextDecoder::kCarry;
+    std::memmove(block, block + n, primed_ - n);
+    primed_ -= n;
+}
+
 bool TextInput::refill() {
     pos_ = len_ = 0;
     while (len_ == 0 && !atEnd_) {
-        ssize_t got = 0;
-        if (fd_ >= 0) {
-            got = ::read(fd_, buf_, kBufSize);
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                readError_ = errno;
-                got = 0;
+        char* into = decoder_ != nullptr ? buf_ + TextDecoder::kCarry : buf_;
+        size_t got = 0;
+        bool end = false;
+        if (primed_ != 0 || primedWhole_) {
+            got = primed_;
+            end = primedWhole_;
+            if (decoder_ == nullptr) {
+                std::memmove(buf_, buf_ + TextDecoder::kCarry, got);
             }
-        } else if (memData_ != nullptr) {
-            got = static_cast<ssize_t>(std::min(kBufSize, memLen_ - memPos_));
-            std::memcpy(buf_, memData_ + memPos_, static_cast<size_t>(got));
-            memPos_ += static_cast<size_t>(got);
+            primed_ = 0;
+            primedWhole_ = false;
+        } else {
+            got = readRaw(into, decoder_ != nullptr ? kBufSize - TextDecoder::kCarry : kBufSize);
+            end = got == 0;
         }
-        if (got == 0) {
+        size_t n = got;
+        if (decoder_ != nullptr) {
+            n = decoder_->decode(into, got, end);
+        }
+        if (end) {
             atEnd_ = true;
-            break;
+            if (n == 0) {
+                break;
+            }
         }
-        size_t n = static_cast<size_t>(got);
         // Byte 26 ends the text; nothing after it is read.
         if (const void* eof = std::memchr(buf_, 26, n)) {
             n = static_cast<size_t>(static_cast<const char*>(eof) - buf_);

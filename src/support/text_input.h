@@ -5,6 +5,7 @@
 
 #include "support/blocks.h"
 #include "support/byte_scan.h"
+#include "support/text_decoder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,17 @@ class TextInput {
     void openMemory(const char* data, size_t n);
     // Closes the file; safe to call twice.
     void close();
+    // Size of the block that decides an input's encoding.
+    static constexpr size_t kFirstBlock = 64 * 1024;
+    // Reads the input's first block (kFirstBlock bytes, fewer when the input is shorter)
+    // before anything is taken, and keeps it for the reading; whole is set when the input
+    // ends there. Call at most once, right after opening. A read error shows in readError().
+    const char* firstBlock(size_t& n, bool& whole);
+    // Leaves out the first n bytes of the kept first block (a byte-order mark).
+    void dropFirstBytes(size_t n);
+    // Decodes what is read from now on (null: the bytes as they are). The decoder must stay
+    // alive while the input is read; carriage returns and Ctrl-Z act on what it makes.
+    void setDecoder(TextDecoder* decoder) { decoder_ = decoder; }
     bool isOpen() const { return fd_ >= 0 || memData_ != nullptr; }
     // The open file descriptor, or -1 (memory or closed).
     int fd() const { return fd_; }
@@ -90,6 +102,8 @@ class TextInput {
   private:
     // Fills the buffer with translated bytes; false at the end of the text.
     bool refill();
+    // Reads at most max bytes of the file or memory into `into`; 0 at the end or on error.
+    size_t readRaw(char* into, size_t max);
     static constexpr size_t kBufSize = 128 * 1024;
     char* buf_;
     size_t pos_ = 0;
@@ -100,6 +114,9 @@ class TextInput {
     size_t memLen_ = 0;
     size_t memPos_ = 0;
     bool atEnd_ = false;
+    TextDecoder* decoder_ = nullptr;
+    size_t primed_ = 0;        // bytes of the first block waiting after the carry room
+    bool primedWhole_ = false; // the first block was the whole input
     bool failed_ = false;
     int readError_ = 0;
 };

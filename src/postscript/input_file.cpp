@@ -1,0 +1,55 @@
+#include "postscript/input_file.h"
+
+#include "postscript/unicode_map.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include <time.h>
+
+void InputFile::open(const char* name) {
+    path = name;
+    std::time_t when = 0;
+    if (std::strcmp(name, "-") == 0) {
+        path = "stdin";
+        in.openStandardInput();
+        when = std::time(nullptr);
+        readOnce = true;
+    } else if (!in.open(name)) {
+        openError = errno;
+        return;
+    } else {
+        struct stat st;
+        if (::fstat(in.fd(), &st) != 0) {
+            return;
+        }
+        when = st.st_mtime;
+        readOnce = !S_ISREG(st.st_mode);
+    }
+    std::tm local{};
+    localtime_r(&when, &local);
+    std::snprintf(dateText, sizeof dateText, "%d/%d/%02d", local.tm_mon + 1, local.tm_mday,
+                  (local.tm_year % 100 + 100) % 100);
+    std::snprintf(timeText, sizeof timeText, "%d:%02d", local.tm_hour, local.tm_min);
+}
+
+void InputFile::examine(EncodingSetting setting) {
+    if (setting == EncodingSetting::CodePage || !in.isOpen()) {
+        return;
+    }
+    size_t n = 0, bom = 0;
+    bool whole = false;
+    const char* block = in.firstBlock(n, whole);
+    encoding = detectEncoding(setting, block, n, whole, bom);
+    in.dropFirstBytes(bom);
+}
+
+void InputFile::startReading(int codePage, bool extraGlyphs) {
+    header = shownName(path.c_str(), codePage);
+    if (encoding != TextEncoding::CodePage || extraGlyphs) {
+        decoder.emplace(encoding, unicodeTable(codePage), kSubstituteByte);
+        in.setDecoder(&*decoder);
+    }
+}

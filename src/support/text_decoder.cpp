@@ -1,0 +1,254 @@
+#include "support/text_decoder.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <string>
+
+namespace {
+
+// The length of the UTF-8 sequence at p (2 to 4) when it is valid and complete within
+// [p, stop); 0 when it is not valid; -1 when it is a valid start cut by stop. *p >= 0x80.
+int sequenceAt(const unsigned char* p, const unsigned char* stop, uint32_t& c) {
+    const unsigned char b = *p;
+    int len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+        c = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        c = b & 0x0Fu;
+        lo = b == 0xE0 ? 0xA0 : 0x80;
+        hi = b == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        c = b & 0x07u;
+        lo = b == 0xF0 ? 0x90 : 0x80;
+        hi = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i < len; ++i) {
+        if (p + i >= stop) {
+            return -1;
+        }
+        const unsigned char t = p[i];
+        if (t < lo || t > hi) {
+            return 0;
+        }
+        lo = 0x80;
+        hi = 0xBF;
+        c = (c << 6) | (t & 0x3Fu);
+    }
+    return len;
+}
+
+// The byte an ASCII character of Unicode text (or a code-page byte) becomes: control codes
+// that print nothing go to 0, since their slots carry the extra glyphs; tab, line feed, form
+// feed, carriage return and Ctrl-Z keep their meaning.
+constexpr unsigned char controlFree(unsigned char b) {
+    if ((b < 32 && b != 9 && b != 10 && b != 12 && b != 13 && b != 26) || b == 127) {
+        return 0;
+    }
+    return b;
+}
+
+// True when none of the 8 bytes is a control code or at least 0x7F.
+inline bool plainAscii8(uint64_t x) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    return ((x | (x + ones) | (x - 0x20 * ones)) & (0x80 * ones)) == 0;
+}
+
+} // namespace
+
+EncodingSetting encodingSetting() {
+    const char* value = std::getenv("QUILLET_ENCODING");
+    if (value != nullptr && std::strcmp(value, "utf-8") == 0) {
+        return EncodingSetting::Utf8;
+    }
+    if (value != nullptr && std::strcmp(value, "codepage") == 0) {
+        return EncodingSetting::CodePage;
+    }
+    return EncodingSetting::Auto;
+}
+
+bool isValidUtf8(const char* data, size_t n, bool whole) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    const unsigned char* stop = p + n;
+    while (p < stop) {
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        uint32_t c = 0;
+        const int len = sequenceAt(p, stop, c);
+        if (len < 0) {
+            return !whole;
+        }
+        if (len == 0) {
+            return false;
+        }
+        p += len;
+    }
+    return true;
+}
+
+TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n, bool whole,
+                            size_t& bom) {
+    bom = 0;
+    if (setting == EncodingSetting::CodePage) {
+        return TextEncoding::CodePage;
+    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+        bom = 3;
+        return TextEncoding::Utf8;
+    }
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+        bom = 2;
+        return TextEncoding::Utf16Le;
+    }
+    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+        bom = 2;
+        return TextEncoding::Utf16Be;
+    }
+    if (setting == EncodingSetting::Utf8) {
+        return TextEncoding::Utf8;
+    }
+    bool multiByte = false;
+    for (size_t i = 0; i < n && !multiByte; ++i) {
+        multiByte = p[i] >= 0x80;
+    }
+    return multiByte && isValidUtf8(data, n, whole) ? TextEncoding::Utf8 : TextEncoding::CodePage;
+}
+
+bool utf8Locale() {
+    static const bool answer = [] {
+        const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+        bool utf8 = false;
+        if (std::setlocale(LC_CTYPE, "") != nullptr) {
+            const char* codeset = nl_langinfo(CODESET);
+            utf8 = codeset != nullptr &&
+                   (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+        }
+        std::setlocale(LC_CTYPE, saved.c_str());
+        return utf8;
+    }();
+    return answer;
+}
+
+TextDecoder::TextDecoder(TextEncoding encoding, const unsigned char* table,
+                         unsigned char substitute)
+    : encoding_(encoding), table_(table), substitute_(substitute) {}
+
+size_t TextDecoder::decode(char* data, size_t n, bool end) {
+    unsigned char* out = reinterpret_cast<unsigned char*>(data) - kCarry;
+    // What the last call kept goes right before the new data, so writing never overtakes
+    // reading.
+    unsigned char* from = reinterpret_cast<unsigned char*>(data) - pendingLen_;
+    std::memcpy(from, pending_, pendingLen_);
+    const unsigned char* stop = reinterpret_cast<unsigned char*>(data) + n;
+    pendingLen_ = 0;
+    switch (encoding_) {
+    case TextEncoding::CodePage:
+        for (const unsigned char* r = from; r < stop; ++r) {
+            *out++ = controlFree(*r);
+        }
+        return n;
+    case TextEncoding::Utf8:
+        return decodeUtf8(from, stop, out, end);
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        return decodeUtf16(from, stop, out, end);
+    }
+    return 0;
+}
+
+size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop, unsigned char* w,
+                               bool end) {
+    unsigned char* const start = w;
+    while (r < stop) {
+        // Plain ASCII eight bytes at a time; loaded before stored, so the overlap is safe.
+        while (stop - r >= 8) {
+            uint64_t x;
+            std::memcpy(&x, r, 8);
+            if (!plainAscii8(x)) {
+                break;
+            }
+            std::memcpy(w, &x, 8);
+            r += 8;
+            w += 8;
+        }
+        if (r == stop) {
+            break;
+        }
+        const unsigned char b = *r;
+        if (b < 0x80) {
+            *w++ = controlFree(b);
+            ++r;
+            continue;
+        }
+        uint32_t c = 0;
+        const int len = sequenceAt(r, stop, c);
+        if (len < 0 && !end) {
+            pendingLen_ = static_cast<size_t>(stop - r);
+            std::memcpy(pending_, r, pendingLen_);
+            break;
+        }
+        if (len <= 0) {
+            *w++ = b; // not UTF-8: the byte prints as its code-page character
+            ++r;
+            continue;
+        }
+        *w++ = c < 0xA0 ? 0 : map(c); // C1 controls print nothing
+        r += len;
+    }
+    return static_cast<size_t>(w - start);
+}
+
+size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* stop, unsigned char* w,
+                                bool end) {
+    unsigned char* const start = w;
+    const bool little = encoding_ == TextEncoding::Utf16Le;
+    auto unitAt = [little](const unsigned char* p) {
+        return little ? uint32_t(p[0] | (p[1] << 8)) : uint32_t((p[0] << 8) | p[1]);
+    };
+    while (stop - r >= 2) {
+        uint32_t c = unitAt(r);
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (stop - r < 4 && !end) {
+                break; // the low half may follow
+            }
+            if (stop - r >= 4) {
+                const uint32_t low = unitAt(r + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    r += 4;
+                    *w++ = map(0x10000); // beyond U+FFFF: the substitute
+                    continue;
+                }
+            }
+            r += 2;
+            *w++ = map(0x10000); // a lone half: the substitute
+            continue;
+        }
+        r += 2;
+        if (c >= 0xDC00 && c <= 0xDFFF) {
+            *w++ = map(0x10000);
+        } else if (c < 0x80) {
+            *w++ = controlFree(static_cast<unsigned char>(c));
+        } else {
+            *w++ = c < 0xA0 ? 0 : map(c);
+        }
+    }
+    if (r < stop) {
+        if (end) {
+            *w++ = *r; // an odd last byte is kept as it is
+        } else {
+            pendingLen_ = static_cast<size_t>(stop - r);
+            std::memcpy(pending_, r, pendingLen_);
+        }
+    }
+    return static_cast<size_t>(w - start);
+}

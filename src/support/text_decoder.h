@@ -1,0 +1,81 @@
+#pragma once
+// Reading Unicode text: which encoding an input is in (QUILLET_ENCODING and its first
+// block), and the decoder that turns UTF-8 or UTF-16 into one byte per character as the
+// input is read, so everything after the reader counts characters.
+
+#include <cstddef>
+#include <cstdint>
+
+// How an input's bytes become the bytes of the page loop.
+enum class TextEncoding : unsigned char {
+    CodePage, // the bytes as they are
+    Utf8,
+    Utf16Le,
+    Utf16Be,
+};
+
+// QUILLET_ENCODING: "utf-8", "codepage", or auto (the default, also for unset, empty or
+// unknown values).
+enum class EncodingSetting : unsigned char { Auto, Utf8, CodePage };
+
+// The setting from the environment; never fails.
+EncodingSetting encodingSetting();
+
+// The encoding of an input from its first n bytes (whole: the input ends there), and in bom
+// the length of a byte-order mark to skip. Auto: a UTF-8 mark, or valid UTF-8 with at least
+// one multi-byte sequence, is UTF-8; a UTF-16 mark of either order is UTF-16; anything else
+// is code-page bytes. Utf8: UTF-16 by its mark, else UTF-8. CodePage: always code page.
+TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n, bool whole,
+                            size_t& bom);
+
+// True when the text is valid UTF-8 (a sequence cut by the end counts as valid unless
+// whole is set).
+bool isValidUtf8(const char* data, size_t n, bool whole);
+
+// True when the locale's character set (nl_langinfo(CODESET) of the environment's locale)
+// is UTF-8; asked once.
+bool utf8Locale();
+
+// Turns text into one byte per character, in place, while it is read. Characters go through
+// a table of 65536 bytes (character value to byte); characters above U+FFFF get the
+// substitute byte. Every character whose byte is the substitute is counted. Bytes that are
+// not valid UTF-8 stay as they are. Control characters keep their meaning (tab, line feed,
+// form feed, carriage return, Ctrl-Z) through the table. CodePage decoding only turns the
+// control bytes that print nothing into byte 0 (for code-page inputs of documents whose
+// control slots carry glyphs).
+class TextDecoder {
+  public:
+    // Bytes a caller must leave free before the data it passes to decode.
+    static constexpr size_t kCarry = 4;
+
+    // table: 65536 entries (unused for CodePage); substitute: the byte of the characters
+    // nothing can print.
+    TextDecoder(TextEncoding encoding, const unsigned char* table, unsigned char substitute);
+
+    // Decodes the n bytes at data; kCarry bytes before data must be writable. The result
+    // starts at data - kCarry; returns its length. A sequence cut by the end of the data is
+    // kept for the next call; end says no more data follows (what is kept then comes out as
+    // bytes). Never fails.
+    size_t decode(char* data, size_t n, bool end);
+    // Characters that got the substitute byte so far.
+    uint64_t unmappable() const { return unmappable_; }
+    TextEncoding encoding() const { return encoding_; }
+
+  private:
+    size_t decodeUtf8(const unsigned char* r, const unsigned char* stop, unsigned char* w,
+                      bool end);
+    size_t decodeUtf16(const unsigned char* r, const unsigned char* stop, unsigned char* w,
+                       bool end);
+    unsigned char map(uint32_t c) {
+        const unsigned char b = c < 0x10000 ? table_[c] : substitute_;
+        unmappable_ += b == substitute_ ? 1 : 0;
+        return b;
+    }
+
+    TextEncoding encoding_;
+    const unsigned char* table_;
+    unsigned char substitute_;
+    unsigned char pending_[kCarry] = {};
+    size_t pendingLen_ = 0;
+    uint64_t unmappable_ = 0;
+};

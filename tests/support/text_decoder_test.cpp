@@ -1,0 +1,178 @@
+// Reading Unicode text: the encoding decided from the first block, and the decoder turning
+// UTF-8 and UTF-16 into one byte per character however the text is cut into reads.
+
+#include "support/text_decoder.h"
+#include "support/text_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A table that prints é as 130, ─ as 196, ’ in slot 2, and everything else as 127.
+std::vector<unsigned char> testTable() {
+    std::vector<unsigned char> table(0x10000, 127);
+    for (unsigned c = 0; c < 128; ++c) {
+        table[c] = static_cast<unsigned char>(c);
+    }
+    table[0xE9] = 130;
+    table[0x2500] = 196;
+    table[0x2019] = 2;
+    return table;
+}
+
+// Decodes text handed over in reads of `step` bytes, as TextInput does.
+std::string decodeInSteps(TextEncoding encoding, const std::string& text, size_t step,
+                          uint64_t* unmappable = nullptr) {
+    const std::vector<unsigned char> table = testTable();
+    TextDecoder decoder(encoding, table.data(), 127);
+    std::string out;
+    for (size_t at = 0; at <= text.size(); at += step) {
+        const size_t n = std::min(step, text.size() - at);
+        std::string buf(TextDecoder::kCarry, '\0');
+        buf += text.substr(at, n);
+        const bool end = at + n == text.size();
+        out += buf.substr(0, decoder.decode(buf.data() + TextDecoder::kCarry, n, end));
+        if (end) {
+            break;
+        }
+    }
+    if (unmappable != nullptr) {
+        *unmappable = decoder.unmappable();
+    }
+    return out;
+}
+
+std::string utf16(const std::u16string& text, bool little) {
+    std::string out;
+    for (char16_t u : text) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+}
+
+TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
+    struct Case {
+        const char* label;
+        TextEncoding encoding;
+        std::string text;
+        std::string expected;
+        uint64_t unmappable;
+    } cases[] = {
+        {"UTF-8", TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x94\x80\xE2\x80\x99 \xF0\x9F\x98\x80!\n",
+         "caf\x82 \xC4\x02 \x7F!\n", 1},
+        // Not UTF-8: each byte stays (a lone continuation, a cut sequence, a surrogate, an
+        // overlong form, a sequence cut by the end).
+        {"invalid UTF-8", TextEncoding::Utf8, "a\x80 b\xE2\x94 c\xED\xA0\x80 \xC0\xAF \xE2\x94",
+         "a\x80 b\xE2\x94 c\xED\xA0\x80 \xC0\xAF \xE2\x94", 0},
+        // Control characters that print nothing become 0; tab, line feed, form feed and
+        // carriage return keep their bytes; so do the C1 controls.
+        {"controls", TextEncoding::Utf8, "\x01\t\n\f\r\x7F\xC2\x85x",
+         std::string("\0\t\n\f\r\0\0x", 8), 0},
+        {"UTF-16LE", TextEncoding::Utf16Le, utf16(u"caf\u00E9 \u2500\U0001F600\n", true),
+         "caf\x82 \xC4\x7F\n", 1},
+        {"UTF-16BE", TextEncoding::Utf16Be, utf16(u"\u2019\xD800x", false) + "z", "\x02\x7Fxz", 1},
+        {"code page", TextEncoding::CodePage, "\x01\x82\t\x1B\xC4\x7F",
+         std::string("\0\x82\t\0\xC4\0", 6), 0},
+    };
+    for (const Case& c : cases) {
+        for (size_t step = 1; step <= c.text.size(); ++step) {
+            uint64_t unmappable = 0;
+            EXPECT_EQ(decodeInSteps(c.encoding, c.text, step, &unmappable), c.expected)
+                << c.label << ", reads of " << step;
+            EXPECT_EQ(unmappable, c.unmappable) << c.label << ", reads of " << step;
+        }
+    }
+}
+
+TEST(TextEncodingDetection, FromTheSettingAndTheFirstBlock) {
+    struct Case {
+        EncodingSetting setting;
+        std::string block;
+        bool whole;
+        TextEncoding encoding;
+        size_t bom;
+    } cases[] = {
+        {EncodingSetting::Auto, "plain ASCII\n", true, TextEncoding::CodePage, 0},
+        {EncodingSetting::Auto, "caf\xC3\xA9\n", true, TextEncoding::Utf8, 0},
+        {EncodingSetting::Auto, "\xEF\xBB\xBFplain", true, TextEncoding::Utf8, 3},
+        {EncodingSetting::Auto, "\xFF\xFEx\0", true, TextEncoding::Utf16Le, 2},
+        {EncodingSetting::Auto, "\xFE\xFF\0x", true, TextEncoding::Utf16Be, 2},
+        // A PC text with box drawing is not UTF-8.
+        {EncodingSetting::Auto, "\xC9\xCD\xCD\xBB\n", true, TextEncoding::CodePage, 0},
+        {EncodingSetting::Auto, "caf\xC3\xA9 \x82", true, TextEncoding::CodePage, 0},
+        // A block that ends inside a sequence is still UTF-8, unless the input ends there.
+        {EncodingSetting::Auto, "caf\xC3\xA9 \xE2\x94", false, TextEncoding::Utf8, 0},
+        {EncodingSetting::Auto, "caf\xC3\xA9 \xE2\x94", true, TextEncoding::CodePage, 0},
+        {EncodingSetting::Utf8, "\xC9\xCD", true, TextEncoding::Utf8, 0},
+        {EncodingSetting::Utf8, "\xFF\xFEx\0", true, TextEncoding::Utf16Le, 2},
+        {EncodingSetting::CodePage,
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         true, TextEncoding::CodePage, 0},
+    };
+    for (const Case& c : cases) {
+        size_t bom = 99;
+        EXPECT_EQ(detectEncoding(c.setting, c.block.data(), c.block.size(), c.whole, bom),
+                  c.encoding)
+            << c.block;
+        EXPECT_EQ(bom, c.bom) << c.block;
+    }
+}
+
+TEST(TextEncodingDetection, SettingFromTheEnvironment) {
+    struct Case {
+        const char* value;
+        EncodingSetting setting;
+    } cases[] = {{nullptr, EncodingSetting::Auto}, {"", EncodingSetting::Auto},
+                 {"auto", EncodingSetting::Auto},  {"UTF8", EncodingSetting::Auto},
+                 {"utf-8", EncodingSetting::Utf8}, {"codepage", EncodingSetting::CodePage}};
+    for (const Case& c : cases) {
+        if (c.value == nullptr) {
+            unsetenv("QUILLET_ENCODING");
+        } else {
+            setenv("QUILLET_ENCODING", c.value, 1);
+        }
+        EXPECT_EQ(encodingSetting(), c.setting) << (c.value ? c.value : "(unset)");
+    }
+    unsetenv("QUILLET_ENCODING");
+}
+
+// The first block is kept for the reading, the mark left out, and the decoder sees every
+// read, including sequences cut by the reader's own buffer.
+TEST(TextInputDecoding, FirstBlockAndLongTextReadThroughTheDecoder) {
+    std::string text = "\xEF\xBB\xBF";
+    std::string expected;
+    for (int i = 0; i < 120000; ++i) {
+        text += "\xC3\xA9\xE2\x94\x80";
+        expected += "\x82\xC4";
+        if (i % 40 == 39) {
+            text += "\r\n";
+            expected += "\n";
+        }
+    }
+    text += "\x1A after Ctrl-Z";
+    const std::vector<unsigned char> table = testTable();
+    TextDecoder decoder(TextEncoding::Utf8, table.data(), 127);
+    TextInput in;
+    in.openMemory(text.data(), text.size());
+    size_t n = 0, bom = 0;
+    bool whole = true;
+    const char* block = in.firstBlock(n, whole);
+    EXPECT_EQ(n, TextInput::kFirstBlock);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(detectEncoding(EncodingSetting::Auto, block, n, whole, bom), TextEncoding::Utf8);
+    in.dropFirstBytes(bom);
+    in.setDecoder(&decoder);
+    std::string got;
+    for (int c = in.get(); c != TextInput::kEnd; c = in.get()) {
+        got += static_cast<char>(c);
+    }
+    EXPECT_TRUE(got == expected) << got.size() << " vs " << expected.size();
+    EXPECT_EQ(decoder.unmappable(), 0u);
+}
+
+} // namespace
