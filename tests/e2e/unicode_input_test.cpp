@@ -1,0 +1,140 @@
+// UTF-8 and UTF-16 input end to end: the built program prints fixtures, Ghostscript makes a
+// PDF of the document and pdftotext copies the text back out.
+
+#include "testsupport/ghostscript.h"
+#include "testsupport/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::ProgramResult;
+using testsupport::readFile;
+using testsupport::TempDir;
+
+std::string utf16(const std::u16string& text, bool little) {
+    std::string out;
+    for (char16_t u : text) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += little ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+}
+
+TEST(UnicodeInput, TextCopiedOutOfThePdfIsTheInput) {
+    struct Case {
+        const char* label;
+        std::string input;
+        std::string text; // what pdftotext gives back
+        std::string err;  // standard error
+        std::vector<std::pair<std::string, std::string>> env = {};
+    } cases[] = {
+        {"accents", "Caf\u00e9 Gr\u00f6\u00dfe Fran\u00e7ais na\u00efve\n",
+         "Caf\u00e9 Gr\u00f6\u00dfe Fran\u00e7ais na\u00efve\n", ""},
+        {"box drawing", "\u250c\u2500\u2500\u2510\n\u2502ok\u2502\n\u2514\u2500\u2500\u2518\n",
+         "\u250c\u2500\u2500\u2510\n\u2502ok\u2502\n\u2514\u2500\u2500\u2518\n", ""},
+        {"punctuation",
+         "\u201cquotes\u201d \u2018it\u2019s\u2019 \u2013 \u2014 \u2026 \u2022 \u20ac5 \u2122 "
+         "\u2020\u2021 \u2030 \u2039\u203a \u0153 \u2260 \u2192 \u2713\n",
+         "\u201cquotes\u201d \u2018it\u2019s\u2019 \u2013 \u2014 \u2026 \u2022 \u20ac5 \u2122 "
+         "\u2020\u2021 \u2030 \u2039\u203a \u0153 \u2260 \u2192 \u2713\n",
+         ""},
+        {"CJK", "caf\u00e9 \u65e5\u672c\u8a9e \U0001F600\n",
+         "caf\u00e9 \ufffd\ufffd\ufffd \ufffd\n",
+         "text.txt: 4 characters cannot be printed in code page 437\n"},
+        {"Greek in 850",
+         "\u00c1rbol \u03b1\n",
+         "\u00c1rbol \ufffd\n",
+         "text.txt: 1 character cannot be printed in code page 850\n",
+         {{"QUILLET_CODEPAGE", "850"}}},
+        {"byte-order mark", "\xEF\xBB\xBFplain\n", "plain\n", ""},
+        {"UTF-16LE", "\xFF\xFE" + utf16(u"Gr\u00f6\u00dfe \u2554\u2557\r\n", true),
+         "Gr\u00f6\u00dfe \u2554\u2557\n", ""},
+        {"UTF-16BE", "\xFE\xFF" + utf16(u"\u201cok\u201d\n", false), "\u201cok\u201d\n", ""},
+        // Bytes that are not UTF-8 print as their code-page characters (0x82 is é in 437).
+        {"invalid bytes",
+         "caf\xC3\xA9 \x82t\xE9\n",
+         "caf\u00e9 \u00e9t\u0398\n",
+         "",
+         {{"QUILLET_ENCODING", "utf-8"}}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dir.write("text.txt", c.input);
+        ProgramResult r = testsupport::runQuillet({"-oout.ps", "text.txt"}, dir.path(), c.env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        const std::string doc = dir.file("out.ps");
+        EXPECT_EQ(testsupport::documentProblems(doc), "");
+        EXPECT_EQ(testsupport::pdfText(doc), c.text);
+    }
+}
+
+TEST(UnicodeInput, CodePageDocumentsStayAsTheyWere) {
+    TempDir dir;
+    dir.write("pc.txt", "Gr\x94\xE1"
+                        "e \xC9\xCD\xBB\x01\n");
+    dir.write("u.txt", "Gr\u00f6\u00dfe \u2554\u2550\u2557\n");
+    auto document = [&](const std::vector<std::string>& args,
+                        const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        std::vector<std::string> all = args;
+        all.push_back("-oout.ps");
+        ProgramResult r = testsupport::runQuillet(all, dir.path(), env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string doc = readFile(dir.file("out.ps"));
+        return doc.erase(doc.find("%%CreationDate"),
+                         doc.find("%%Pages") - doc.find("%%CreationDate"));
+    };
+    const std::string pc = document({"pc.txt"});
+    // With the setting codepage the UTF-8 file is read as bytes, as it always was.
+    const std::string asBytes = document({"u.txt"}, {{"QUILLET_ENCODING", "codepage"}});
+    EXPECT_EQ(asBytes.find("/c1{}def"), pc.find("/c1{}def")) << "no extra glyphs";
+    EXPECT_NE(asBytes.find("(Gr\xC3\xB6\xC3\x9F"
+                           "e \xE2\x95\x94"),
+              std::string::npos);
+    // Beside a Unicode input the same PC text prints the same bytes; its control byte
+    // becomes 0, since slot 1 now carries a glyph.
+    const std::string mixed = document({"pc.txt", "u.txt"});
+    EXPECT_NE(mixed.find("/c1{(`)std}def"), std::string::npos);
+    EXPECT_NE(mixed.find(std::string("(Gr\x94\xE1"
+                                     "e \xC9\xCD\xBB\0)out",
+                                     12)),
+              std::string::npos);
+    EXPECT_NE(mixed.find("(Gr\x94\xE1"
+                         "e \xC9\xCD\xBB)out"),
+              std::string::npos);
+    // Another font: the bytes as they are, no glyph font.
+    EXPECT_EQ(document({"-FCourier", "pc.txt"}).find("FontInfo"), std::string::npos);
+}
+
+// The strings of the page bodies ("(text)out") of a document, in order.
+std::vector<std::string> printedLines(const std::string& doc) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; (at = doc.find(")out\n", at)) != std::string::npos; at += 5) {
+        size_t open = doc.rfind("\n(", at);
+        lines.push_back(doc.substr(open + 2, at - open - 2));
+    }
+    return lines;
+}
+
+TEST(UnicodeInput, WrappingAndTabsCountCharacters) {
+    TempDir dir;
+    std::string line;
+    for (int i = 0; i < 100; ++i) {
+        line += "\u00e9";
+    }
+    dir.write("wide.txt", line + "\n");
+    dir.write("tabs.txt", "\u00e9\u00e9\tx\n\u2500\ty\n");
+    ASSERT_EQ(testsupport::runQuillet({"-W", "-oout.ps", "wide.txt"}, dir.path()).status, 0);
+    EXPECT_EQ(printedLines(readFile(dir.file("out.ps"))),
+              (std::vector<std::string>{std::string(80, '\x82'), std::string(20, '\x82')}));
+    ASSERT_EQ(testsupport::runQuillet({"-t4", "-oout.ps", "tabs.txt"}, dir.path()).status, 0);
+    EXPECT_EQ(printedLines(readFile(dir.file("out.ps"))),
+              (std::vector<std::string>{"\x82\x82  x", "\xC4   y"}));
+}
+
+} // namespace
