@@ -5,7 +5,7 @@
 // An "@" word whose name holds a '/' is turned into "@r.rsp", so that no file outside the
 // scratch directory is read. Properties: the words read from the configuration file are
 // those of a straightforward model of the format; gathering, applying and expanding never
-// crash, and every expanded path is a regular file.
+// crash, and every expanded path is standard input ("-") or a file other than a directory.
 
 #include "fuzz_common.h"
 
@@ -145,9 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OwningPtrArray<DynString> files(1, 8);
     expandNames(local, files);
     for (PtrArrayIter<DynString> it(files); it.valid(); it.advance()) {
+        if (it.current()->equals(kStdinName)) {
+            continue;
+        }
+        // Wildcards give regular files only; a name typed exactly may be any other file
+        // that is not a directory.
+        const bool exact = std::strpbrk(it.current()->c_str(), "*?") == nullptr;
         struct stat st;
-        if (::stat(it.current()->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            fuzz::fail("an expanded name is not a regular file", it.current()->c_str());
+        if (::stat(it.current()->c_str(), &st) != 0 || S_ISDIR(st.st_mode) ||
+            (!exact && !S_ISREG(st.st_mode))) {
+            fuzz::fail("an expanded name is not a file that may be printed", it.current()->c_str());
         }
     }
     return 0;

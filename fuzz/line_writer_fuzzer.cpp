@@ -19,6 +19,7 @@
 #include "support/text_input.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string path = fuzz::scratchPath("input.txt");
     fuzz::writeFile(path, raw);
+    // The model is of code-page bytes: text that looks like UTF-8 is read as bytes too.
+    ::setenv("QUILLET_ENCODING", "codepage", 1);
     PrintOptions options;
     options.fontName.assign("Courier");
     options.tabSize = static_cast<int16_t>(tabSize);
