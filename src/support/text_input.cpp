@@ -16,13 +16,17 @@ TextInput::~TextInput() {
     delete[] buf_;
 }
 
-bool TextInput::open(const char* path) {
+void TextInput::restart() {
     close();
     pos_ = len_ = 0;
     atEnd_ = failed_ = false;
     readError_ = 0;
     primed_ = 0;
     primedWhole_ = false;
+}
+
+bool TextInput::open(const char* path) {
+    restart();
     fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
         atEnd_ = true;
@@ -33,23 +37,13 @@ bool TextInput::open(const char* path) {
 }
 
 void TextInput::openStandardInput() {
-    close();
-    pos_ = len_ = 0;
-    atEnd_ = failed_ = false;
-    readError_ = 0;
-    primed_ = 0;
-    primedWhole_ = false;
+    restart();
     fd_ = STDIN_FILENO;
     ownsFd_ = false;
 }
 
 void TextInput::openMemory(const char* data, size_t n) {
-    close();
-    pos_ = len_ = 0;
-    atEnd_ = failed_ = false;
-    readError_ = 0;
-    primed_ = 0;
-    primedWhole_ = false;
+    restart();
     memData_ = data;
     memLen_ = n;
     memPos_ = 0;

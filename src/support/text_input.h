@@ -100,6 +100,8 @@ class TextInput {
     int readError() const { return readError_; }
 
   private:
+    // Closes what is open and forgets what was read, before another input is opened.
+    void restart();
     // Fills the buffer with translated bytes; false at the end of the text.
     bool refill();
     // Reads at most max bytes of the file or memory into `into`; 0 at the end or on error.

@@ -3,6 +3,7 @@
 
 #include "testsupport/ghostscript.h"
 #include "testsupport/run_program.h"
+#include "testsupport/utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,7 @@ using testsupport::ProgramResult;
 using testsupport::readFile;
 using testsupport::TempDir;
 
-std::string utf16(const std::u16string& text, bool little) {
-    std::string out;
-    for (char16_t u : text) {
-        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-        out += little ? std::string{lo, hi} : std::string{hi, lo};
-    }
-    return out;
-}
+using testsupport::utf16;
 
 TEST(UnicodeInput, TextCopiedOutOfThePdfIsTheInput) {
     struct Case {

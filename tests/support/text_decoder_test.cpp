@@ -4,6 +4,8 @@
 #include "support/text_decoder.h"
 #include "support/text_input.h"
 
+#include "testsupport/utf16.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,14 +47,7 @@ std::string decodeInSteps(TextEncoding encoding, const std::string& text, size_t
     return out;
 }
 
-std::string utf16(const std::u16string& text, bool little) {
-    std::string out;
-    for (char16_t u : text) {
-        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-        out += little ? std::string{lo, hi} : std::string{hi, lo};
-    }
-    return out;
-}
+using testsupport::utf16;
 
 TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
     struct Case {
