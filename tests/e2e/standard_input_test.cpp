@@ -47,7 +47,7 @@ TEST(StandardInput, IsPrintedWhenNoFileIsNamed) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(printedLines(r.out), "piped one\npiped two\n");
     EXPECT_NE(r.out.find("(stdin)("), std::string::npos) << "the header names stdin";
-    EXPECT_NE(r.err.find("stdin p. \b1\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("stdin p. 1\n"), std::string::npos) << r.err;
 }
 
 TEST(StandardInput, DashStandsAmongOtherNames) {
@@ -57,7 +57,7 @@ TEST(StandardInput, DashStandsAmongOtherNames) {
     ProgramResult r = runWithInput(dir, {"-oout.ps", "a.txt", "-", "b.txt"}, "from stdin\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(printedLines(readFile(dir.file("out.ps"))), "from a\nfrom stdin\nfrom b\n");
-    EXPECT_NE(r.out.find("a.txt p. \b1\nstdin p. \b1\nb.txt p. \b1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("a.txt p. 1\nstdin p. 1\nb.txt p. 1\n"), std::string::npos) << r.out;
 }
 
 TEST(StandardInput, NamedFifoAndHiddenFileArePrinted) {
