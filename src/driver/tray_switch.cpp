@@ -1,6 +1,7 @@
 #include "driver/tray_switch.h"
 
 #include "support/console.h"
+#include "support/file_descriptor.h"
 #include "support/out_stream.h"
 #include "support/temp_beside.h"
 #include "support/tray_marker.h"
@@ -14,38 +15,34 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Reads the whole regular file open on fd, then closes it; false when it is not a regular
-// file or a read failed.
-bool readWholeFile(int fd, std::vector<char>& bytes) {
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+// Reads the whole file open on fd; false when a read failed.
+bool readWholeFile(const FileDescriptor& fd, std::vector<char>& bytes) {
     char buf[65536];
-    while (ok) {
-        ssize_t got = ::read(fd, buf, sizeof buf);
+    for (;;) {
+        ssize_t got = ::read(fd.get(), buf, sizeof buf);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
-            ok = got == 0;
-            break;
+            return got == 0;
         }
         bytes.insert(bytes.end(), buf, buf + got);
     }
-    ::close(fd);
-    return ok;
 }
 
 // Writes all bytes to fd, then to the disk itself, and closes it; 0, or the errno of the
 // first failure.
-int writeSyncAndClose(int fd, const std::vector<char>& bytes) {
-    FdOutStream out(fd, true);
+int writeSyncAndClose(FileDescriptor fd, const std::vector<char>& bytes) {
+    const int raw = fd.get();
+    FdOutStream out(std::move(fd));
     out.write(bytes.data(), bytes.size());
     int err = out.flush() ? 0 : out.error();
-    if (err == 0 && ::fsync(fd) != 0) {
+    if (err == 0 && ::fsync(raw) != 0) {
         err = errno;
     }
     if (!out.close() && err == 0) {
@@ -99,25 +96,23 @@ struct FileIdentity {
 int replaceFile(const std::string& target, const std::vector<char>& bytes,
                 const FileIdentity& identity) {
     std::string temp;
-    int fd = createBeside(target, temp);
-    if (fd < 0) {
+    FileDescriptor fd = createBeside(target, temp);
+    if (!fd.valid()) {
         return errno;
     }
     struct stat made;
-    int err = ::fstat(fd, &made) == 0 ? 0 : errno;
+    int err = ::fstat(fd.get(), &made) == 0 ? 0 : errno;
     if (err == 0 && (made.st_uid != identity.owner || made.st_gid != identity.group) &&
-        ::fchown(fd, identity.owner, identity.group) != 0) {
+        ::fchown(fd.get(), identity.owner, identity.group) != 0) {
         err = errno;
     }
     // After the owner: changing the owner clears the set-user and set-group bits.
-    if (err == 0 && ::fchmod(fd, identity.mode) != 0) {
+    if (err == 0 && ::fchmod(fd.get(), identity.mode) != 0) {
         err = errno;
     }
     // The new file must be complete on disk before it takes the name.
     if (err == 0) {
-        err = writeSyncAndClose(fd, bytes);
-    } else {
-        ::close(fd);
+        err = writeSyncAndClose(std::move(fd), bytes);
     }
     if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
         err = errno;
@@ -131,22 +126,29 @@ int replaceFile(const std::string& target, const std::vector<char>& bytes,
 // Writes "Could not modify PATH" (with ": REASON" for a failure the system explains) on
 // standard error; returns the exit status 1.
 int couldNotModify(const char* exePath, int err) {
-    std::fprintf(stderr, "Could not modify %s%s%s\n", printableName(exePath).c_str(),
-                 err != 0 ? ": " : "", err != 0 ? std::strerror(err) : "");
+    std::fprintf(stderr, "%s\n",
+                 failureText("Could not modify", printableName(exePath), err).c_str());
     return 1;
 }
 
 } // namespace
 
 int switchTrayOption(const char* suffix, const char* exePath) {
-    std::vector<char> bytes;
-    int fd = ::open(exePath, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        std::fprintf(stderr, "Could not open %s\n", printableName(exePath).c_str());
+    FileDescriptor fd = FileDescriptor::open(exePath, O_RDONLY);
+    if (!fd.valid()) {
+        std::fprintf(stderr, "%s\n",
+                     failureText("Could not open", printableName(exePath), 0).c_str());
         return 1;
     }
+    // The identity of the program file comes from this stat, so nothing goes on without it;
+    // only a regular file is read whole.
     struct stat st;
-    bool read = ::fstat(fd, &st) == 0 && readWholeFile(fd, bytes);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return couldNotModify(exePath, 0);
+    }
+    std::vector<char> bytes;
+    const bool read = readWholeFile(fd, bytes);
+    fd.close();
     long field = read ? findSuffixField(bytes) : -1;
     if (field < 0) {
         return couldNotModify(exePath, 0);

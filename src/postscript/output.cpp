@@ -66,10 +66,17 @@ std::string asOneLine(const std::string& said) {
 // standard error is kept in an unnamed temporary file (when one could be made), so that a
 // refusal reaches the user as one line with the spooler's own reason, and whatever it says
 // while accepting a job is passed on unchanged.
+// Closes a stdio file when its owner goes.
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<FILE, FileCloser>;
+
 class SpoolerStream : public FdOutStream {
   public:
-    SpoolerStream(int fd, pid_t pid, std::string program, FILE* said)
-        : FdOutStream(fd, true), pid_(pid), program_(std::move(program)), said_(said) {}
+    SpoolerStream(FileDescriptor pipe, pid_t pid, std::string program, OwnedFile said)
+        : FdOutStream(std::move(pipe)), pid_(pid), program_(std::move(program)),
+          said_(std::move(said)) {}
     ~SpoolerStream() override {
         close();
         takeWhatItSaid();
@@ -116,20 +123,19 @@ class SpoolerStream : public FdOutStream {
         if (said_ == nullptr) {
             return text;
         }
-        std::rewind(said_);
+        std::rewind(said_.get());
         char buf[4096];
         size_t got = 0;
-        while (text.size() < 65536 && (got = std::fread(buf, 1, sizeof buf, said_)) > 0) {
+        while (text.size() < 65536 && (got = std::fread(buf, 1, sizeof buf, said_.get())) > 0) {
             text.append(buf, got);
         }
-        std::fclose(said_);
-        said_ = nullptr;
+        said_.reset();
         return text;
     }
 
     pid_t pid_;
     std::string program_;
-    FILE* said_; // the spooler's standard error, or null when it shares ours
+    OwnedFile said_; // the spooler's standard error, or null when it shares ours
     std::string refusal_;
 };
 
@@ -156,6 +162,15 @@ std::string findOnPath(const char* program) {
     }
 }
 
+// The file actions of one spawn, destroyed when it is done.
+struct SpawnActions {
+    SpawnActions() { posix_spawn_file_actions_init(&actions); }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    posix_spawn_file_actions_t actions;
+};
+
 // Starts lp (or lpr) reading from a pipe, with the job's title as its only argument (lp -t,
 // lpr -J); null when none can be started.
 std::unique_ptr<OutStream> startSpooler(const char* title) {
@@ -168,35 +183,28 @@ std::unique_ptr<OutStream> startSpooler(const char* title) {
     if (path.empty()) {
         return nullptr;
     }
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
+    FileDescriptor readEnd;
+    FileDescriptor writeEnd;
+    if (!FileDescriptor::pipe(readEnd, writeEnd)) {
         return nullptr;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    FILE* said = std::tmpfile();
+    SpawnActions actions;
+    posix_spawn_file_actions_adddup2(&actions.actions, readEnd.get(), 0);
+    OwnedFile said(std::tmpfile());
     if (said != nullptr) {
-        ::fcntl(fileno(said), F_SETFD, FD_CLOEXEC);
-        posix_spawn_file_actions_adddup2(&actions, fileno(said), 2);
+        ::fcntl(fileno(said.get()), F_SETFD, FD_CLOEXEC);
+        posix_spawn_file_actions_adddup2(&actions.actions, fileno(said.get()), 2);
     }
     char* argv[] = {const_cast<char*>(program),
                     const_cast<char*>(std::strcmp(program, "lp") == 0 ? "-t" : "-J"),
                     const_cast<char*>(title), nullptr};
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[0]);
-    if (rc != 0) {
-        ::close(fds[1]);
-        if (said != nullptr) {
-            std::fclose(said);
-        }
+    if (::posix_spawn(&pid, path.c_str(), &actions.actions, nullptr, argv, environ) != 0) {
         return nullptr;
     }
     // A spooler that exits early must turn into a write error, not kill the program.
     std::signal(SIGPIPE, SIG_IGN);
-    return std::make_unique<SpoolerStream>(fds[1], pid, program, said);
+    return std::make_unique<SpoolerStream>(std::move(writeEnd), pid, program, std::move(said));
 }
 
 // The output as messages name it.
@@ -237,13 +245,13 @@ bool DocumentOutput::open(const char* name, const char* jobTitle) {
     if (isStandardOutput(name)) {
         useStderrForConsole(true);
         std::signal(SIGPIPE, SIG_IGN);
-        owned_ = std::make_unique<FdOutStream>(STDOUT_FILENO, false);
+        owned_ = std::make_unique<FdOutStream>(STDOUT_FILENO);
     } else if (isPrinterName(name)) {
         owned_ = startSpooler(jobTitle);
     } else {
-        int fd = openFile(name);
-        if (fd >= 0) {
-            owned_ = std::make_unique<FdOutStream>(fd, true);
+        FileDescriptor fd = openFile(name);
+        if (fd.valid()) {
+            owned_ = std::make_unique<FdOutStream>(std::move(fd));
         } else {
             err = errno;
         }
@@ -251,24 +259,26 @@ bool DocumentOutput::open(const char* name, const char* jobTitle) {
     stream_ = owned_.get();
     if (stream_ == nullptr) {
         std::fflush(consoleStream());
-        std::fprintf(stderr, "Unable to open %s for output%s%s\n", printableName(name).c_str(),
-                     err != 0 ? ": " : "", err != 0 ? std::strerror(err) : "");
+        std::fprintf(
+            stderr, "%s\n",
+            failureText("Unable to open", printableName(name) + " for output", err).c_str());
         return false;
     }
     return true;
 }
 
-int DocumentOutput::openFile(const char* name) {
+FileDescriptor DocumentOutput::openFile(const char* name) {
     // A write beyond the file-size limit must fail like a full disk, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     struct stat st;
     const bool exists = ::stat(name, &st) == 0;
     if (!exists && errno != ENOENT) {
-        return -1; // the name cannot be used at all (too long, a directory we may not enter)
+        return FileDescriptor(); // the name cannot be used at all (too long, a directory we may not
+                                 // enter)
     }
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or FIFO: written as it stands.
-        return ::open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return FileDescriptor::open(name, O_WRONLY | O_TRUNC);
     }
     // A regular file is written beside its place and takes the name only once complete,
     // so a failed run leaves the earlier file as it was. Through a symbolic link the file it
@@ -276,18 +286,18 @@ int DocumentOutput::openFile(const char* name) {
     char resolved[PATH_MAX];
     std::string target = exists && ::realpath(name, resolved) ? resolved : name;
     std::string temp;
-    int fd = createBeside(target, temp);
-    if (fd < 0) {
+    FileDescriptor fd = createBeside(target, temp);
+    if (!fd.valid()) {
         // No new file can be made there (a directory the user may not write, say): write
         // the name itself, as a file that the user may write but not replace allows.
-        return ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        return FileDescriptor::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     }
     if (exists) {
         // Keep what the replaced file had: its group and owner where we may set them.
-        int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+        int ignored = ::fchown(fd.get(), st.st_uid, st.st_gid);
         (void)ignored;
     }
-    ::fchmod(fd, exists ? st.st_mode & 0777 : newFileMode());
+    ::fchmod(fd.get(), exists ? st.st_mode & 0777 : newFileMode());
     temp_ = temp;
     target_ = target;
     return fd;

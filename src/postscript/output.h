@@ -7,6 +7,7 @@
 // explained in one place.
 
 #include "support/dyn_string.h"
+#include "support/file_descriptor.h"
 #include "support/out_stream.h"
 
 #include <memory>
@@ -43,8 +44,9 @@ class DocumentOutput {
 
   private:
     // Opens a file output: a temporary file beside a regular file (recorded in temp_ and
-    // target_), the name itself for anything else; -1 with errno set when it fails.
-    int openFile(const char* name);
+    // target_), the name itself for anything else; an empty owner with errno set when it
+    // fails.
+    FileDescriptor openFile(const char* name);
 
     std::unique_ptr<OutStream> owned_;
     OutStream* stream_ = nullptr;

@@ -81,12 +81,11 @@ int FdOutStream::sinkWrite(const char* data, size_t n) {
 }
 
 int FdOutStream::sinkClose() {
-    if (!owns_ || fd_ < 0) {
-        return 0;
+    if (!owned_.valid()) {
+        return 0; // the owner closes it
     }
-    int rc = ::close(fd_);
     fd_ = -1;
-    return rc == 0 ? 0 : errno;
+    return owned_.close();
 }
 
 StringOutStream::~StringOutStream() {

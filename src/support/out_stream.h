@@ -3,9 +3,12 @@
 // the sink in big blocks; the first failure is kept (with its errno) and later writes are
 // dropped, so a caller tests once, at the end.
 
+#include "support/file_descriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class OutStream {
   public:
@@ -77,10 +80,12 @@ class OutStream {
     bool closed_ = false;
 };
 
-// Writes to a file descriptor, which it may own (closed by close()).
+// Writes to a file descriptor: one it owns (closed by close(), whose failure it reports) or
+// one that stays open for its owner (standard output).
 class FdOutStream : public OutStream {
   public:
-    FdOutStream(int fd, bool owns) : fd_(fd), owns_(owns) {}
+    explicit FdOutStream(FileDescriptor owned) : fd_(owned.get()), owned_(std::move(owned)) {}
+    explicit FdOutStream(int borrowed) : fd_(borrowed) {}
     ~FdOutStream() override;
 
   protected:
@@ -89,7 +94,7 @@ class FdOutStream : public OutStream {
 
   private:
     int fd_;
-    bool owns_;
+    FileDescriptor owned_; // empty when the descriptor is borrowed
 };
 
 // Collects everything in memory (tests and small texts).

@@ -27,7 +27,8 @@ void TextInput::restart() {
 
 bool TextInput::open(const char* path) {
     restart();
-    fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
+    owned_ = FileDescriptor::open(path, O_RDONLY);
+    fd_ = owned_.get();
     if (fd_ < 0) {
         atEnd_ = true;
         failed_ = true;
@@ -39,7 +40,6 @@ bool TextInput::open(const char* path) {
 void TextInput::openStandardInput() {
     restart();
     fd_ = STDIN_FILENO;
-    ownsFd_ = false;
 }
 
 void TextInput::openMemory(const char* data, size_t n) {
@@ -50,11 +50,8 @@ void TextInput::openMemory(const char* data, size_t n) {
 }
 
 void TextInput::close() {
-    if (fd_ >= 0 && ownsFd_) {
-        ::close(fd_);
-    }
+    owned_.close();
     fd_ = -1;
-    ownsFd_ = true;
     memData_ = nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "support/blocks.h"
 #include "support/byte_scan.h"
+#include "support/file_descriptor.h"
 #include "support/text_decoder.h"
 
 #include <cstddef>
@@ -110,8 +111,8 @@ class TextInput {
     char* buf_;
     size_t pos_ = 0;
     size_t len_ = 0;
-    int fd_ = -1;
-    bool ownsFd_ = true;
+    int fd_ = -1;          // the descriptor read: owned_'s, or standard input's
+    FileDescriptor owned_; // empty for standard input, which stays open
     const char* memData_ = nullptr;
     size_t memLen_ = 0;
     size_t memPos_ = 0;
