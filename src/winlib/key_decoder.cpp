@@ -2,7 +2,8 @@
 
 #include "winlib/winlib_input.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <system_error>
 
 namespace {
 
@@ -376,12 +377,17 @@ void KeyDecoder::finishCsi() {
         if (end == std::string::npos) {
             end = body.size();
         }
-        for (size_t i = pos; i < end; ++i) {
-            if (body[i] < '0' || body[i] > '9') {
-                return; // private or unknown parameters: not a key we know
+        int value = 0;
+        if (end > pos) {
+            const char* first = body.data() + pos;
+            const char* last = body.data() + end;
+            const auto [stop, ec] = std::from_chars(first, last, value);
+            // Private or unknown parameters, and numbers no key or cell has: not a key we know.
+            if (ec != std::errc() || stop != last || *first == '-') {
+                return;
             }
         }
-        params[count++] = end > pos ? std::atoi(body.substr(pos, end - pos).c_str()) : 0;
+        params[count++] = value;
         pos = end + 1;
     }
 

@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "1",
                 {0x2D00, 0x7800}},
         KeyCase{"UnknownSequenceDropped", "\x1b[99~a\x1b[?1;2cb", {'a', 'b'}},
+        // Parameters past the int range name no key and no cell (2^32 + 2 is not Insert).
+        KeyCase{"HugeParametersDropped",
+                "\x1b[4294967298~a\x1b[123456789012345678901234567890~b\x1b[<0;4294967297;5Mc",
+                {'a', 'b', 'c'}},
         KeyCase{"UnfinishedSequenceDropped", "\x1b[1;", {}},
         // The keypad in application mode (tmux, screen): SS3 and, with a modifier, CSI.
         KeyCase{"KeypadEnter", "\x1bOM\x1b[1;5M", {KEY_ENTER, KEY_ENTER}},
