@@ -1,98 +1,68 @@
 #include "postscript/ps_number.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-// The exact decimal digits of a finite non-zero float's magnitude: value = digits x 10^-scale,
-// digits most significant first, no leading zeros. Every float is m x 2^k with a 24-bit m, so
-// its expansion is finite: m x 2^k for k >= 0, (m x 5^-k) x 10^k for k < 0.
+// A finite non-zero magnitude as its exact decimal digits (most significant first, no
+// leading or trailing zeros) and the power of ten of the first digit. A float is an integer
+// times a power of two, so its expansion ends; to_chars writes it in full, since 112
+// significant digits hold every float (2^-149 has 105).
 struct ExactDecimal {
-    std::vector<uint8_t> digits;
-    int scale = 0;
+    std::string digits;
+    int exponent = 0;
 };
 
-// Multiplies a little-endian decimal digit vector by a small factor.
-void multiplyDigits(std::vector<uint8_t>& le, unsigned factor) {
-    unsigned carry = 0;
-    for (uint8_t& d : le) {
-        unsigned v = d * factor + carry;
-        d = static_cast<uint8_t>(v % 10);
-        carry = v / 10;
-    }
-    while (carry != 0) {
-        le.push_back(static_cast<uint8_t>(carry % 10));
-        carry /= 10;
-    }
-}
-
 ExactDecimal exactDecimal(float magnitude) {
-    int exp2 = 0;
-    float frac = std::frexp(magnitude, &exp2); // magnitude = frac x 2^exp2, 0.5 <= frac < 1
-    auto mantissa = static_cast<uint32_t>(std::ldexp(frac, 24));
-    int k = exp2 - 24;
-    while ((mantissa & 1u) == 0) { // fewer digits to carry around
-        mantissa >>= 1;
-        ++k;
-    }
-    std::vector<uint8_t> le;
-    for (uint32_t m = mantissa; m != 0; m /= 10) {
-        le.push_back(static_cast<uint8_t>(m % 10));
-    }
+    char text[128];
+    const auto written =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 112);
+    const std::string_view all(text, static_cast<size_t>(written.ptr - text));
+    const size_t e = all.find('e'); // "d.ddd…e±XX"
     ExactDecimal result;
-    for (; k > 0; --k) {
-        multiplyDigits(le, 2);
+    result.digits.assign(1, all[0]);
+    result.digits.append(all.substr(2, e - 2));
+    result.digits.erase(result.digits.find_last_not_of('0') + 1);
+    const char* exponent = all.data() + e + 2;
+    std::from_chars(exponent, all.data() + all.size(), result.exponent);
+    if (all[e + 1] == '-') {
+        result.exponent = -result.exponent;
     }
-    for (; k < 0; ++k) {
-        multiplyDigits(le, 5);
-        ++result.scale;
-    }
-    result.digits.assign(le.rbegin(), le.rend());
     return result;
 }
 
-// Rounds the digit string to keep `keep` leading digits (ties away from zero: the first
-// dropped digit decides alone, since the expansion is exact). Returns true when the carry
-// ran out of the front, in which case digits is "1" followed by zeros, one digit longer.
-bool roundDigits(std::vector<uint8_t>& digits, int keep) {
-    if (keep < 0) {
-        digits.clear();
-        return false;
-    }
-    if (static_cast<size_t>(keep) >= digits.size()) {
-        digits.resize(static_cast<size_t>(keep), 0);
-        return false;
-    }
-    bool up = digits[static_cast<size_t>(keep)] >= 5;
-    digits.resize(static_cast<size_t>(keep));
-    if (!up) {
-        return false;
-    }
-    for (size_t i = digits.size(); i-- > 0;) {
-        if (digits[i] < 9) {
-            ++digits[i];
-            return false;
-        }
-        digits[i] = 0;
-    }
-    digits.insert(digits.begin(), 1);
-    return true;
-}
-
-// Appends "." and the fraction digits without trailing zeros (nothing when all are zero).
-void appendFraction(std::string& text, const std::vector<uint8_t>& fraction) {
-    size_t n = fraction.size();
-    while (n > 0 && fraction[n - 1] == 0) {
-        --n;
-    }
-    if (n == 0) {
+// Keeps the first `keep` digits, rounding to nearest with ties away from zero: the expansion
+// is exact, so the first dropped digit decides alone. A carry out of the front makes the
+// digits "1" and raises the exponent.
+void roundTo(ExactDecimal& d, size_t keep) {
+    if (d.digits.size() <= keep) {
         return;
     }
-    text += '.';
-    for (size_t i = 0; i < n; ++i) {
-        text += static_cast<char>('0' + fraction[i]);
+    const bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (up) {
+        size_t i = keep;
+        while (i > 0 && d.digits[i - 1] == '9') {
+            --i;
+        }
+        d.digits.resize(i);
+        if (i == 0) {
+            d.digits = "1";
+            ++d.exponent;
+        } else {
+            ++d.digits[i - 1];
+        }
+    }
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+}
+
+// Appends "." and the digits, when there are any.
+void appendFraction(std::string& text, std::string_view fraction) {
+    if (!fraction.empty()) {
+        text += '.';
+        text += fraction;
     }
 }
 
@@ -110,39 +80,27 @@ std::string formatNumber(float value) {
         return "0";
     }
     ExactDecimal d = exactDecimal(std::fabs(value));
-    const int intDigits = static_cast<int>(d.digits.size()) - d.scale;
-    const int exponent = intDigits - 1; // power of ten of the leading digit
-    if (exponent >= -4 && exponent <= 6) {
-        // Positional: pad so that there is at least one integer digit, keep six decimals.
-        std::vector<uint8_t> digits = std::move(d.digits);
-        int whole = intDigits;
-        if (whole < 1) {
-            digits.insert(digits.begin(), static_cast<size_t>(1 - whole), 0);
-            whole = 1;
+    if (d.exponent >= -4 && d.exponent <= 6) {
+        // Positional, six decimals: digits down to 10^-6.
+        roundTo(d, static_cast<size_t>(d.exponent + 7));
+        if (d.exponent < 0) {
+            text += '0';
+            appendFraction(text, std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits);
+            return text;
         }
-        if (roundDigits(digits, whole + 6)) {
-            ++whole;
+        const auto whole = static_cast<size_t>(d.exponent + 1);
+        if (d.digits.size() < whole) {
+            d.digits.resize(whole, '0');
         }
-        size_t first = 0; // leading zeros of the padding, except the units digit
-        while (first + 1 < static_cast<size_t>(whole) && digits[first] == 0) {
-            ++first;
-        }
-        for (size_t i = first; i < static_cast<size_t>(whole); ++i) {
-            text += static_cast<char>('0' + digits[i]);
-        }
-        appendFraction(text, std::vector<uint8_t>(digits.begin() + whole, digits.end()));
+        text.append(d.digits, 0, whole);
+        appendFraction(text, std::string_view(d.digits).substr(whole));
         return text;
     }
-    std::vector<uint8_t> digits = std::move(d.digits);
-    int shown = exponent;
-    if (roundDigits(digits, 7)) {
-        ++shown;
-        digits.pop_back();
-    }
-    text += static_cast<char>('0' + digits[0]);
-    appendFraction(text, std::vector<uint8_t>(digits.begin() + 1, digits.end()));
-    text += shown < 0 ? "e-" : "e+";
-    int magnitude = shown < 0 ? -shown : shown;
+    roundTo(d, 7);
+    text += d.digits[0];
+    appendFraction(text, std::string_view(d.digits).substr(1));
+    text += d.exponent < 0 ? "e-" : "e+";
+    const int magnitude = std::abs(d.exponent);
     if (magnitude < 10) {
         text += '0';
     }
