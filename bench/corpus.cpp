@@ -14,7 +14,7 @@ const char* const kWords[] = {
     "printf",  "main",    "void",    "char",     "static",  "const",      "DOS",    "C:",
     "readme",  "config",  "quillet", "output",   "copy",    "delete",     "window", "screen",
 };
-constexpr uint32_t kWordCount = sizeof kWords / sizeof kWords[0];
+constexpr uint32_t kWordCount = std::size(kWords);
 
 // High bytes as they appear in PC text: accents, box drawing and blocks.
 const unsigned char kHighBytes[] = {0x82, 0x84, 0x8A, 0x94, 0x81, 0xA0, 0xA4, 0xE1,

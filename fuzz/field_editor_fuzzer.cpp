@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     VirtualPlatform& vp = *virtualDisplay();
-    const Template& t = kTemplates[data[0] % (sizeof kTemplates / sizeof kTemplates[0])];
+    const Template& t = kTemplates[data[0] % std::size(kTemplates)];
     const uint8_t type = data[1] & 0x3F;
     const uint8_t flags = data[2];
     size_t pos = 3;

@@ -4,8 +4,8 @@
 #include "dialog/dialog.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 // ----- DialogControl ------------------------------------------------------------------------
@@ -115,8 +115,8 @@ IntEdit::IntEdit(Dialog& d, int16_t x, int16_t y, const char* text, const char* 
     : EditControl(d, x, y, text, picture), target(t) {
     FldSetFill(field, ' ');
     FldSetType(field, FLD_DIGITS);
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(*target));
+    char digits[8]; // "-32768" and its end
+    *std::to_chars(digits, digits + sizeof digits - 1, *target).ptr = '\0';
     start(digits);
 }
 
@@ -129,8 +129,9 @@ NumberEdit::NumberEdit(Dialog& d, int16_t x, int16_t y, const char* text, const 
     : EditControl(d, x, y, text, picture), target(t) {
     FldSetFill(field, ' ');
     FldSetType(field, FLD_DIGITS | FLD_POINT);
-    char number[64];
-    std::snprintf(number, sizeof number, "%.2f", static_cast<double>(*target));
+    char number[64]; // the widest float, FLT_MAX, has 39 digits before the point
+    *std::to_chars(number, number + sizeof number - 1, *target, std::chars_format::fixed, 2).ptr =
+        '\0';
     start(number);
 }
 

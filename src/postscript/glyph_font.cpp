@@ -3,6 +3,7 @@
 #include "postscript/code_page_tables.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -233,7 +234,7 @@ int activeCodePage() {
 
 void writeGlyphFont(OutStream& out, int codePage, bool unicodeGlyphs) {
     out.puts(kAccentFontStart);
-    constexpr int accentCount = static_cast<int>(sizeof kAccentNames / sizeof kAccentNames[0]);
+    constexpr int accentCount = static_cast<int>(std::size(kAccentNames));
     for (int i = 0; i < accentCount; ++i) {
         out.putInt(kFirstAccentCode + i);
         out.put('/');

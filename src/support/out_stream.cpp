@@ -1,6 +1,7 @@
 #include "support/out_stream.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -32,19 +33,9 @@ void OutStream::writeSlow(const char* data, size_t n) {
 }
 
 void OutStream::putInt(long long value) {
-    // Digits from the back of a small buffer; written once per page, so no formatted print.
-    char digits[24];
-    char* p = digits + sizeof digits;
-    unsigned long long v = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                     : static_cast<unsigned long long>(value);
-    do {
-        *--p = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (value < 0) {
-        *--p = '-';
-    }
-    write(p, static_cast<size_t>(digits + sizeof digits - p));
+    char digits[24]; // room for the sign and the 19 digits of any long long
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    write(digits, static_cast<size_t>(end - digits));
 }
 
 bool OutStream::flush() {
