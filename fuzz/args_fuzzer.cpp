@@ -62,10 +62,10 @@ std::vector<std::string> modelWords(const std::string& raw) {
     return words;
 }
 
-std::vector<std::string> texts(OwningPtrArray<DynString>& list) {
+std::vector<std::string> texts(const OwningPtrArray<DynString>& list) {
     std::vector<std::string> out;
-    for (PtrArrayIter<DynString> it(list); it.valid(); it.advance()) {
-        out.emplace_back(it.current()->c_str(), it.current()->length());
+    for (const DynString* text : list) {
+        out.emplace_back(text->c_str(), text->length());
     }
     return out;
 }
@@ -137,24 +137,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     OwningPtrArray<DynString> local(1, 8);
-    for (PtrArrayIter<DynString> it(names); it.valid(); it.advance()) {
-        if (std::strchr(it.current()->c_str(), '/') == nullptr) {
-            local.append(new DynString(*it.current()));
+    for (const DynString* name : names) {
+        if (std::strchr(name->c_str(), '/') == nullptr) {
+            local.append(new DynString(*name));
         }
     }
     OwningPtrArray<DynString> files(1, 8);
     expandNames(local, files);
-    for (PtrArrayIter<DynString> it(files); it.valid(); it.advance()) {
-        if (it.current()->equals(kStdinName)) {
+    for (const DynString* file : files) {
+        if (file->equals(kStdinName)) {
             continue;
         }
         // Wildcards give regular files only; a name typed exactly may be any other file
         // that is not a directory.
-        const bool exact = std::strpbrk(it.current()->c_str(), "*?") == nullptr;
+        const bool exact = std::strpbrk(file->c_str(), "*?") == nullptr;
         struct stat st;
-        if (::stat(it.current()->c_str(), &st) != 0 || S_ISDIR(st.st_mode) ||
+        if (::stat(file->c_str(), &st) != 0 || S_ISDIR(st.st_mode) ||
             (!exact && !S_ISREG(st.st_mode))) {
-            fuzz::fail("an expanded name is not a file that may be printed", it.current()->c_str());
+            fuzz::fail("an expanded name is not a file that may be printed", file->c_str());
         }
     }
     return 0;

@@ -236,8 +236,7 @@ void ControlGroup::leave() {
 }
 
 void ControlGroup::store() {
-    for (int32_t i = 0; i < groupItems.count(); ++i) {
-        GroupItem* item = groupItems.at(i);
+    for (GroupItem* item : groupItems) {
         *item->target = static_cast<uint8_t>(item->state & 0xFF);
     }
 }

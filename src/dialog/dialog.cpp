@@ -66,9 +66,10 @@ void Dialog::moveFocusTo(DialogControl* c) {
 
 uint16_t Dialog::clickDispatch() {
     DialogControl* hit = nullptr;
-    for (int32_t i = 0; i < controls.count() && !hit; ++i) {
-        if (controls.at(i)->contains(event.col, event.row)) {
-            hit = controls.at(i);
+    for (DialogControl* control : controls) {
+        if (control->contains(event.col, event.row)) {
+            hit = control;
+            break;
         }
     }
     uint16_t key;
@@ -90,8 +91,7 @@ bool Dialog::run() {
     if (!window || controls.empty()) {
         return false;
     }
-    for (int32_t i = 0; i < groups.count(); ++i) {
-        ControlGroup* g = groups.at(i);
+    for (ControlGroup* g : groups) {
         g->resetCurrent();
         WinSetAttrRect(window, g->left, g->top + 1, g->right, g->bottom, MakeAttr(0, 3, 0, 0));
     }
@@ -160,8 +160,8 @@ bool Dialog::run() {
     if (key != OK_COMMAND) {
         return false;
     }
-    for (int32_t i = 0; i < controls.count(); ++i) {
-        controls.at(i)->store();
+    for (DialogControl* control : controls) {
+        control->store();
     }
     return true;
 }

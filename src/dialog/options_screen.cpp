@@ -41,18 +41,17 @@ bool openScreen() {
 // Builds the screen's controls in Tab order: the font fields, the check boxes, the other
 // options, OK and Cancel, and last the input-files field, which is where the focus starts.
 void addControls(Dialog& dialog, OptionSet& set, DynString& files) {
-    for (int32_t i = 0; i < set.labels->count(); ++i) {
-        const ScreenLabel* l = set.labels->at(i);
+    for (const ScreenLabel* l : *set.labels) {
         dialog.addLabel(l->x, l->y, l->text);
     }
     int32_t leading = set.leadingCount - 1;
     for (int32_t i = 0; i < leading && i < set.count(); ++i) {
-        set.at(i)->addToDialog(dialog);
+        set[i]->addToDialog(dialog);
     }
     // The check-box group is the dialog's first group, where every flag puts its box.
     dialog.groups.append(new ControlGroup(dialog, set.flagsX, set.flagsY, "Options"));
     for (int32_t i = leading < 0 ? 0 : leading; i < set.count(); ++i) {
-        set.at(i)->addToDialog(dialog);
+        set[i]->addToDialog(dialog);
     }
     new DialogButton(dialog, set.okX, set.okY, "   OK   ", OK_COMMAND);
     new DialogButton(dialog, set.cancelX, set.cancelY, " Cancel ", KEY_ESC);
@@ -82,8 +81,8 @@ bool runOptionsScreen(OptionSet& set, OwningPtrArray<DynString>& names) {
     addControls(*dialog, set, files);
     const bool ok = dialog->run();
     if (ok) {
-        for (int32_t i = 0; i < set.count(); ++i) {
-            set.at(i)->storeFromDialog();
+        for (Option* option : set) {
+            option->storeFromDialog();
         }
         splitNames(names, files.data());
     }

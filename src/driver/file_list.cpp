@@ -137,9 +137,9 @@ bool dosMatch(const char* pattern, const char* name) {
 bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& files) {
     bool result = true;
     bool stdinNamed = false;
-    for (PtrArrayIter<DynString> it(names); it.valid(); it.advance()) {
-        const char* text = it.current()->c_str();
-        if (it.current()->equals(kStdinName)) {
+    for (const DynString* name : names) {
+        const char* text = name->c_str();
+        if (name->equals(kStdinName)) {
             if (!stdinNamed) {
                 files.append(new DynString(kStdinName));
             }

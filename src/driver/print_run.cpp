@@ -25,11 +25,11 @@ bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
     if ((toStandardOutput ? ::fstat(STDOUT_FILENO, &target) : ::stat(output, &target)) != 0) {
         return false;
     }
-    for (PtrArrayIter<DynString> it(files); it.valid(); it.advance()) {
+    for (const DynString* file : files) {
         struct stat input;
-        if (::stat(it.current()->c_str(), &input) == 0 && input.st_dev == target.st_dev &&
+        if (::stat(file->c_str(), &input) == 0 && input.st_dev == target.st_dev &&
             input.st_ino == target.st_ino) {
-            const std::string inputName = printableName(it.current()->c_str());
+            const std::string inputName = printableName(file->c_str());
             if (toStandardOutput) {
                 std::fprintf(stderr, "Standard output is also an input file (%s)\n",
                              inputName.c_str());
@@ -50,15 +50,18 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const
         return 1;
     }
     // The spooler's job title: the first file's name, as lp gives a job it reads itself.
-    PrintJob job(options, files.empty() ? "stdin" : fileNamePart(files.at(0)->c_str()));
+    PrintJob job(options, files.empty() ? "stdin" : fileNamePart(files[0]->c_str()));
     if (job.openFailed()) {
         return 1;
     }
     job.examineInputs(files);
     job.beginDocument();
     bool allRead = true;
-    for (PtrArrayIter<DynString> it(files); it.valid() && !job.outputFailed(); it.advance()) {
-        allRead = job.printFile(it.current()->c_str(), headerName) && allRead;
+    for (const DynString* file : files) {
+        if (job.outputFailed()) {
+            break;
+        }
+        allRead = job.printFile(file->c_str(), headerName) && allRead;
     }
     job.finishDocument();
     bool written = job.close();

@@ -56,8 +56,8 @@ bool collectArgs(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString
     if (!gatherArgs(argc, argv, tokens)) {
         return false;
     }
-    for (PtrArrayIter<DynString> it(tokens); it.valid(); it.advance()) {
-        const DynString& token = *it.current();
+    for (const DynString* item : tokens) {
+        const DynString& token = *item;
         // "-" alone is a name: standard input.
         if (token.c_str()[0] == '-' && !token.equals(kStdinName)) {
             if (!applyOption(set, token.c_str())) {

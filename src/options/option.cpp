@@ -159,9 +159,9 @@ ChoiceOption::ChoiceOption(char letter_, const char* label_, int16_t x_, int16_t
     : Option(letter_, label_, x_, y_), choices(choices_) {}
 
 void ChoiceOption::storeFromDialog() {
-    for (PtrArrayIter<Choice> it(*choices); it.valid(); it.advance()) {
-        if (it.current()->selected != 0) {
-            *choices->target = it.current()->letter;
+    for (const Choice* choice : *choices) {
+        if (choice->selected != 0) {
+            *choices->target = choice->letter;
             return;
         }
     }
@@ -169,18 +169,18 @@ void ChoiceOption::storeFromDialog() {
 
 bool ChoiceOption::parseArg(const char* token) {
     const char first = *valueOf(token);
-    for (PtrArrayIter<Choice> it(*choices); it.valid(); it.advance()) {
-        if (first != '\0' && it.current()->letter == first) {
+    for (const Choice* choice : *choices) {
+        if (first != '\0' && choice->letter == first) {
             *choices->target = first;
             return true;
         }
     }
     DynString kind("one of: ");
-    for (PtrArrayIter<Choice> it(*choices); it.valid(); it.advance()) {
-        if (it.index > 0) {
-            kind.append(", ");
-        }
-        kind.append(it.current()->letter);
+    const char* separator = "";
+    for (const Choice* choice : *choices) {
+        kind.append(separator);
+        kind.append(choice->letter);
+        separator = ", ";
     }
     return reportWrongValue(kind.c_str());
 }
@@ -194,9 +194,9 @@ void LabelList::add(const char* text, int16_t x_, int16_t y_) {
 OptionSet::OptionSet() : OwningPtrArray<Option>(8, 8) {}
 
 Option* OptionSet::find(char wanted) const {
-    for (int32_t i = 0; i <= last; ++i) {
-        if (items[i]->letter == wanted) {
-            return items[i];
+    for (Option* option : *this) {
+        if (option->letter == wanted) {
+            return option;
         }
     }
     return nullptr;

@@ -23,7 +23,7 @@ void FlagOption::addToDialog(Dialog& dialog) {
     if (dialog.groups.empty()) {
         return;
     }
-    new CheckItem(*dialog.groups.at(0), label, target);
+    new CheckItem(*dialog.groups[0], label, target);
 }
 
 void StringOption::addToDialog(Dialog& dialog) {
@@ -47,8 +47,7 @@ void NumberOption::addToDialog(Dialog& dialog) {
 void ChoiceOption::addToDialog(Dialog& dialog) {
     auto* group = new ControlGroup(dialog, x, y, label);
     dialog.groups.append(group);
-    for (int32_t i = 0; i < choices->count(); ++i) {
-        Choice* choice = choices->at(i);
+    for (Choice* choice : *choices) {
         choice->selected = choice->letter == *choices->target ? 1 : 0;
         new RadioItem(*group, choice->label, &choice->selected);
     }

@@ -53,9 +53,9 @@ void PrintJob::examineInputs(OwningPtrArray<DynString>& files) {
     if (setting == EncodingSetting::CodePage || !options_->fontName.equals("Quillet")) {
         return;
     }
-    for (PtrArrayIter<DynString> it(files); it.valid(); it.advance()) {
+    for (const DynString* name : files) {
         std::unique_ptr<InputFile> file(new InputFile);
-        file->open(it.current()->c_str());
+        file->open(name->c_str());
         file->examine(setting);
         unicodeGlyphs_ = unicodeGlyphs_ || file->encoding != TextEncoding::CodePage;
         if (file->readOnce && file->openError == 0) {

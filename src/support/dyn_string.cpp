@@ -2,6 +2,7 @@
 
 #include "support/blocks.h"
 #include "support/byte_scan.h"
+#include "support/out_of_memory.h"
 #include "support/text_input.h"
 
 #include <algorithm>
@@ -10,11 +11,7 @@
 
 uint32_t DynString::capacityFor(uint64_t n) {
     if (n > UINT32_MAX) {
-        // As operator new fails: the handler (which ends the run) or bad_alloc.
-        if (std::new_handler handler = std::get_new_handler()) {
-            handler();
-        }
-        throw std::bad_alloc();
+        failAsOutOfMemory();
     }
     return static_cast<uint32_t>(n);
 }

@@ -143,8 +143,8 @@ class OptionsScreenTest : public ::testing::Test {
     // The typed names, in order.
     std::vector<std::string> nameList() const {
         std::vector<std::string> out;
-        for (int32_t i = 0; i < names.count(); ++i) {
-            out.emplace_back(names.at(i)->c_str());
+        for (const DynString* name : names) {
+            out.emplace_back(name->c_str());
         }
         return out;
     }

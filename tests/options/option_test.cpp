@@ -142,8 +142,8 @@ TEST(Options, TableOrderAndScreenLayout) {
     for (bool tray : {true, false}) {
         OptionTable table(o, tray);
         std::string letters;
-        for (PtrArrayIter<Option> it(table.set); it.valid(); it.advance()) {
-            letters += it.current()->letter;
+        for (const Option* option : table.set) {
+            letters += option->letter;
         }
         EXPECT_EQ(letters, tray ? "FsHhnbr2W?LRTBtGoazpiP" : "FsHhnbr2W?LRTBtGoazP");
         EXPECT_EQ(table.set.find('P')->x, tray ? 40 : 2);
@@ -161,8 +161,8 @@ TEST(Options, ChoiceStoresTheFirstSelectedLetter) {
     Option* pageBreaks = table.set.find('P');
     pageBreaks->storeFromDialog(); // nothing selected: unchanged
     EXPECT_EQ(o.pageBreaks, 'n');
-    table.pageBreakChoices.at(2)->selected = 1;
-    table.pageBreakChoices.at(1)->selected = 1;
+    table.pageBreakChoices[2]->selected = 1;
+    table.pageBreakChoices[1]->selected = 1;
     pageBreaks->storeFromDialog();
     EXPECT_EQ(o.pageBreaks, 'i');
 }

@@ -3,28 +3,47 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <new>
 #include <vector>
 
 namespace {
 
-TEST(PtrArray, GrowsByTheStepThenByItsOwnSize) {
-    // Capacity after each append that finds the array full: a fixed step would make reading
-    // a long list quadratic.
+TEST(PtrArray, GrowsByTheStepThenByItsOwnSizeUpToTheLargestIndex) {
+    // A fixed step would make reading a long list quadratic.
+    struct Case {
+        int32_t capacity;
+        int32_t step;
+        int32_t grown;
+    };
+    const Case cases[] = {
+        {1, 8, 9},
+        {9, 8, 18},
+        {18, 8, 36},
+        {INT32_MAX / 2 + 1, 8, INT32_MAX}, // capped: doubling would pass the largest count
+        {INT32_MAX - 3, 8, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PtrArray<int>::nextCapacity(c.capacity, c.step), c.grown) << c.capacity;
+    }
+    // Full at the largest count: no index reaches another slot, so it fails as memory does.
+    EXPECT_THROW(PtrArray<int>::nextCapacity(INT32_MAX, 8), std::bad_alloc);
+}
+
+TEST(PtrArray, KeepsItsElementsInOrderAcrossGrowth) {
     int v[20] = {};
     PtrArray<int> arr(1, 8);
-    std::vector<int32_t> capacities;
     for (int& x : v) {
         arr.append(&x);
-        capacities.push_back(arr.capacity);
     }
-    EXPECT_EQ(capacities[0], 1);
-    EXPECT_EQ(capacities[1], 9);
-    EXPECT_EQ(capacities[9], 18);
-    EXPECT_EQ(capacities[18], 36);
-    EXPECT_EQ(arr.last, 19);
+    ASSERT_EQ(arr.count(), 20);
+    std::vector<int*> seen(arr.begin(), arr.end());
     for (int i = 0; i < 20; ++i) {
-        EXPECT_EQ(arr.at(i), &v[i]);
+        EXPECT_EQ(arr[i], &v[i]);
+        EXPECT_EQ(seen[static_cast<size_t>(i)], &v[i]);
     }
+    PtrArray<int> none(1, 8);
+    EXPECT_EQ(none.begin(), none.end());
 }
 
 TEST(PtrArray, HoldsMoreThan32767Entries) {

@@ -11,10 +11,10 @@
 namespace testsupport {
 
 // Each string of `list` from first to last; empty for an empty list.
-inline std::vector<std::string> texts(PtrArray<DynString>& list) {
+inline std::vector<std::string> texts(const PtrArray<DynString>& list) {
     std::vector<std::string> out;
-    for (PtrArrayIter<DynString> it(list); it.valid(); it.advance()) {
-        out.emplace_back(it.current()->c_str());
+    for (const DynString* text : list) {
+        out.emplace_back(text->c_str());
     }
     return out;
 }
