@@ -2,7 +2,7 @@
 
 #include "dialog/dialog.h"
 #include "driver/file_list.h"
-#include "driver/messages.h"
+#include "support/messages.h"
 
 namespace {
 

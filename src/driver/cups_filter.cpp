@@ -3,6 +3,7 @@
 #include "driver/print_run.h"
 #include "driver/run.h"
 #include "support/console.h"
+#include "support/messages.h"
 
 #include <cctype>
 #include <cerrno>
@@ -10,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
-#include <unistd.h>
 
 namespace {
 
@@ -243,41 +244,26 @@ const KnownOption kKnownOptions[] = {
 };
 
 // Standard error as CUPS reads it: every line is a message sorted by its prefix, and a line
-// without one is only logged. The shared layers write their failures as plain lines, so in
-// the filter each line that has no prefix yet gets "ERROR: ".
-ssize_t writeMessageLines(void* cookie, const char* data, size_t n) {
-    auto* pending = static_cast<std::string*>(cookie);
-    for (size_t i = 0; i < n; ++i) {
-        if (data[i] != '\n') {
-            pending->push_back(data[i]);
-            continue;
+// without one is only logged. The filter's failures are "ERROR: " lines; notes (text left out
+// of the page) are no failure of the job and become "WARNING: " lines.
+class SchedulerMessages : public MessageSink {
+  public:
+    void take(MessageKind kind, std::string_view lines) override {
+        const char* prefix = kind == MessageKind::Error ? "ERROR: " : "WARNING: ";
+        std::string text;
+        while (!lines.empty()) {
+            const size_t end = lines.find('\n');
+            const size_t n = end == std::string_view::npos ? lines.size() : end + 1;
+            text += prefix;
+            text.append(lines.substr(0, n));
+            lines.remove_prefix(n);
         }
-        size_t word = 0;
-        while (word < pending->size() && ((*pending)[word] >= 'A' && (*pending)[word] <= 'Z')) {
-            ++word;
+        if (text.back() != '\n') {
+            text += '\n';
         }
-        const bool prefixed = word > 0 && word < pending->size() && (*pending)[word] == ':';
-        std::string line = (prefixed ? "" : "ERROR: ") + *pending + "\n";
-        pending->clear();
-        for (size_t done = 0; done < line.size();) {
-            ssize_t put = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-            if (put < 0 && errno != EINTR) {
-                return -1;
-            }
-            done += put > 0 ? static_cast<size_t>(put) : 0;
-        }
+        std::fwrite(text.data(), 1, text.size(), stderr);
     }
-    return static_cast<ssize_t>(n);
-}
-
-void prefixMessageLines() {
-    static std::string pending;
-    FILE* lines = ::fopencookie(&pending, "w", {nullptr, writeMessageLines, nullptr, nullptr});
-    if (lines != nullptr) {
-        std::setvbuf(lines, nullptr, _IOLBF, 0);
-        stderr = lines; // the C library allows standard error to be replaced
-    }
-}
+};
 
 } // namespace
 
@@ -340,8 +326,8 @@ bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& e
                 continue;
             }
             if (!known.apply(option.value, target)) {
-                std::fprintf(stderr, "ERROR: Bad value for option %s: \"%s\" (expected %s)\n",
-                             known.name, option.value.c_str(), known.expected);
+                reportError("Bad value for option %s: \"%s\" (expected %s)\n", known.name,
+                            option.value.c_str(), known.expected);
                 return false;
             }
             break;
@@ -352,11 +338,10 @@ bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& e
 
 int runCupsFilter(int argc, char** argv) {
     installOutOfMemoryHandler();
-    prefixMessageLines();
-    // Notes about text left out of the page are no failure of the job.
-    setNotePrefix("WARNING: ");
+    static SchedulerMessages messages;
+    setMessageSink(&messages);
     if (argc < 6 || argc > 7) {
-        std::fprintf(stderr, "ERROR: Usage: texttoquillet job user title copies options [file]\n");
+        reportError("Usage: texttoquillet job user title copies options [file]\n");
         return 1;
     }
     PrintOptions options;

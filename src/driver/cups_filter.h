@@ -29,11 +29,12 @@ struct FilterSettings {
 
 // Applies the job's options onto the settings, later options winning over earlier ones and
 // names compared without regard to case. Options the filter does not know are ignored;
-// false after one "ERROR: " line on standard error at the first known option whose value
-// does not fit.
+// false after one message ("Bad value for option ...") at the first known option whose
+// value does not fit.
 bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& extra);
 
 // Runs the filter with the program's arguments: prints the file (or standard input) to
 // standard output with the job title as the headers' file name, a named file once per copy;
-// returns the exit status, 1 after an "ERROR: " line.
+// returns the exit status, 1 after an "ERROR: " line. From its start every message reaches
+// standard error as "ERROR: " lines, every note as "WARNING: " lines.
 int runCupsFilter(int argc, char** argv);

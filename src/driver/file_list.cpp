@@ -1,7 +1,7 @@
 #include "driver/file_list.h"
 
-#include "driver/messages.h"
 #include "support/console.h"
+#include "support/messages.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,6 +4,7 @@
 #include "postscript/output.h"
 #include "postscript/print_job.h"
 #include "support/console.h"
+#include "support/messages.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,11 +32,10 @@ bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
             input.st_ino == target.st_ino) {
             const std::string inputName = printableName(file->c_str());
             if (toStandardOutput) {
-                std::fprintf(stderr, "Standard output is also an input file (%s)\n",
-                             inputName.c_str());
+                reportError("Standard output is also an input file (%s)\n", inputName.c_str());
             } else {
-                std::fprintf(stderr, "Output file %s is also an input file (%s)\n",
-                             printableName(output).c_str(), inputName.c_str());
+                reportError("Output file %s is also an input file (%s)\n",
+                            printableName(output).c_str(), inputName.c_str());
             }
             return true;
         }

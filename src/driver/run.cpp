@@ -1,12 +1,13 @@
 #include "driver/run.h"
 
-#include "driver/messages.h"
+#include "driver/banner.h"
 #include "driver/print_run.h"
 #include "driver/tray_switch.h"
 #include "options/build_options.h"
 #include "options/command_line.h"
 #include "options/print_options.h"
 #include "support/build_info.h"
+#include "support/messages.h"
 #include "support/program_path.h"
 
 #include <cerrno>
@@ -79,7 +80,7 @@ int runQuillet(int argc, char** argv) {
     // Found now, before another run can rename a new program file over this one.
     const std::string& self = programPath(argc > 0 ? argv[0] : nullptr);
     if (const char* suffix = traySwitchSuffix(argc, argv)) {
-        holdBanner(nullptr);
+        holdBannerFor(nullptr);
         releaseBanner();
         return switchTrayOption(suffix, self.c_str());
     }
@@ -88,15 +89,15 @@ int runQuillet(int argc, char** argv) {
             std::fputs("Quillet v" QUILLET_VERSION "\n", stdout);
             return 0;
         }
-        holdBanner(nullptr);
+        holdBannerFor(nullptr);
         releaseBanner();
         printUsage();
         return 0;
     }
     PrintOptions options;
     OwningPtrArray<DynString> files(1, 8);
-    // The banner waits until the output name is known (see driver/messages.h).
-    holdBanner(&options.outputName);
+    // The banner waits until the output name is known (see driver/banner.h).
+    holdBannerFor(&options.outputName);
     const bool ok = buildOptions(options, argc, argv, files);
     releaseBanner();
     if (options.showHelp != 0) {

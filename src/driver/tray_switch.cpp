@@ -2,6 +2,7 @@
 
 #include "support/console.h"
 #include "support/file_descriptor.h"
+#include "support/messages.h"
 #include "support/out_stream.h"
 #include "support/temp_beside.h"
 #include "support/tray_marker.h"
@@ -126,8 +127,7 @@ int replaceFile(const std::string& target, const std::vector<char>& bytes,
 // Writes "Could not modify PATH" (with ": REASON" for a failure the system explains) on
 // standard error; returns the exit status 1.
 int couldNotModify(const char* exePath, int err) {
-    std::fprintf(stderr, "%s\n",
-                 failureText("Could not modify", printableName(exePath), err).c_str());
+    reportError("%s\n", failureText("Could not modify", printableName(exePath), err).c_str());
     return 1;
 }
 
@@ -136,8 +136,7 @@ int couldNotModify(const char* exePath, int err) {
 int switchTrayOption(const char* suffix, const char* exePath) {
     FileDescriptor fd = FileDescriptor::open(exePath, O_RDONLY);
     if (!fd.valid()) {
-        std::fprintf(stderr, "%s\n",
-                     failureText("Could not open", printableName(exePath), 0).c_str());
+        reportError("%s\n", failureText("Could not open", printableName(exePath), 0).c_str());
         return 1;
     }
     // The identity of the program file comes from this stat, so nothing goes on without it;

@@ -1,8 +1,8 @@
 #include "options/arg_file.h"
 
 #include "driver/file_list.h"
-#include "driver/messages.h"
 #include "support/console.h"
+#include "support/messages.h"
 #include "support/text_input.h"
 
 #include <cstdio>
@@ -114,8 +114,8 @@ bool openOwnConfig(const char* name, TextInput& in) {
     struct stat info;
     if (::fstat(in.fd(), &info) == 0 && info.st_uid != ::getuid() && info.st_uid != 0) {
         in.close();
-        std::fprintf(stderr, "Ignoring %s in the current directory: it belongs to another user\n",
-                     found.c_str());
+        reportNote("Ignoring %s in the current directory: it belongs to another user\n",
+                   found.c_str());
         return false;
     }
     return true;

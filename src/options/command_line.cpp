@@ -1,9 +1,9 @@
 #include "options/command_line.h"
 
 #include "driver/file_list.h"
-#include "driver/messages.h"
 #include "options/arg_file.h"
 #include "support/console.h"
+#include "support/messages.h"
 #include "support/program_path.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "options/option.h"
 
-#include "driver/messages.h"
+#include "support/messages.h"
 
 #include <cfloat>
 #include <clocale>

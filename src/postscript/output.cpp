@@ -1,6 +1,7 @@
 #include "postscript/output.h"
 
 #include "support/console.h"
+#include "support/messages.h"
 #include "support/temp_beside.h"
 
 #include <cerrno>
@@ -103,9 +104,7 @@ class SpoolerStream : public FdOutStream {
         } else if (WIFSIGNALED(status)) {
             refusal_ = program_ + " was ended by signal " + std::to_string(WTERMSIG(status));
         } else {
-            const std::string shown = shownAsText(said);
-            std::fflush(consoleStream());
-            std::fwrite(shown.data(), 1, shown.size(), stderr);
+            reportText(MessageKind::Note, shownAsText(said));
             return err;
         }
         std::string words = asOneLine(said);
@@ -258,9 +257,8 @@ bool DocumentOutput::open(const char* name, const char* jobTitle) {
     }
     stream_ = owned_.get();
     if (stream_ == nullptr) {
-        std::fflush(consoleStream());
-        std::fprintf(
-            stderr, "%s\n",
+        reportError(
+            "%s\n",
             failureText("Unable to open", printableName(name) + " for output", err).c_str());
         return false;
     }
@@ -331,9 +329,7 @@ bool DocumentOutput::close() {
         std::string reason = spooler && !spooler->refusal().empty() ? spooler->refusal()
                              : renameError != 0 ? std::string(std::strerror(renameError))
                                                 : std::string(std::strerror(stream_->error()));
-        // The console's last line (the page counter) first, so the message starts a line.
-        std::fflush(consoleStream());
-        std::fprintf(stderr, "Error writing %s: %s\n", name_.c_str(), reason.c_str());
+        reportError("Error writing %s: %s\n", name_.c_str(), reason.c_str());
     }
     closed_ = true;
     return ok;

@@ -24,6 +24,7 @@
 #include "support/blocks.h"
 #include "support/console.h"
 #include "support/dyn_string.h"
+#include "support/messages.h"
 #include "support/text_input.h"
 
 #include <algorithm>
@@ -590,21 +591,19 @@ void Paginator::reportCuts() const {
     if (cutRight_ == 0 && cutBottom_ == 0 && !stoppedEarly_) {
         return;
     }
-    std::fflush(console_);
     const std::string name = printableName(file_.path.c_str());
     if (cutRight_ > 0) {
-        std::fprintf(stderr, "%s%s: %lld %s cut at the right margin (-W wraps %s)\n", notePrefix(),
-                     name.c_str(), static_cast<long long>(cutRight_),
-                     cutRight_ == 1 ? "line was" : "lines were", cutRight_ == 1 ? "it" : "them");
+        reportNote("%s: %lld %s cut at the right margin (-W wraps %s)\n", name.c_str(),
+                   static_cast<long long>(cutRight_), cutRight_ == 1 ? "line was" : "lines were",
+                   cutRight_ == 1 ? "it" : "them");
     }
     if (cutBottom_ > 0) {
-        std::fprintf(stderr, "%s%s: %lld %s cut at the bottom margin (-Pn breaks full pages)\n",
-                     notePrefix(), name.c_str(), static_cast<long long>(cutBottom_),
-                     cutBottom_ == 1 ? "line was" : "lines were");
+        reportNote("%s: %lld %s cut at the bottom margin (-Pn breaks full pages)\n", name.c_str(),
+                   static_cast<long long>(cutBottom_), cutBottom_ == 1 ? "line was" : "lines were");
     }
     if (stoppedEarly_) {
-        std::fprintf(stderr, "%s%s: printing stopped after page %d (-z sets the last page)\n",
-                     notePrefix(), name.c_str(), static_cast<int>(job_.lastPage_));
+        reportNote("%s: printing stopped after page %d (-z sets the last page)\n", name.c_str(),
+                   static_cast<int>(job_.lastPage_));
     }
 }
 
@@ -631,14 +630,12 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     file->in.close();
     const uint64_t unprintable = file->decoder ? file->decoder->unmappable() : 0;
     if (unprintable != 0) {
-        std::fflush(console);
-        std::fprintf(stderr, "%s: %llu character%s cannot be printed in code page %d\n",
-                     shown.c_str(), static_cast<unsigned long long>(unprintable),
-                     unprintable == 1 ? "" : "s", codePage_);
+        reportNote("%s: %llu character%s cannot be printed in code page %d\n", shown.c_str(),
+                   static_cast<unsigned long long>(unprintable), unprintable == 1 ? "" : "s",
+                   codePage_);
     }
     if (err != 0) {
-        std::fflush(console);
-        std::fprintf(stderr, "Could not read %s: %s\n", shown.c_str(), std::strerror(err));
+        reportError("Could not read %s: %s\n", shown.c_str(), std::strerror(err));
         return false;
     }
     return true;

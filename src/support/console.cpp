@@ -5,7 +5,6 @@
 namespace {
 bool toStderr = false;
 FILE* discarded = nullptr;
-const char* noteLead = "";
 } // namespace
 
 FILE* consoleStream() {
@@ -38,12 +37,4 @@ void discardConsole() {
         discarded = std::fopen("/dev/null", "w");
     }
     toStderr = true;
-}
-
-void setNotePrefix(const char* prefix) {
-    noteLead = prefix;
-}
-
-const char* notePrefix() {
-    return noteLead;
 }

@@ -18,8 +18,3 @@ std::string printableName(const char* name);
 // the document and its standard error the job's messages). Never fails: where /dev/null
 // cannot be opened, the console goes to standard error.
 void discardConsole();
-// The text put before each note about left-out text ("" on the command line; a print
-// server's filter sets the level its scheduler reads). The text must outlive its use.
-void setNotePrefix(const char* prefix);
-// The current note prefix. Never fails.
-const char* notePrefix();

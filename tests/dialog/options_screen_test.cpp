@@ -3,6 +3,7 @@
 
 #include "screen_fixture.h"
 
+#include "testsupport/message_capture.h"
 #include "testsupport/run_program.h"
 
 #include <cstdio>
@@ -398,9 +399,9 @@ TEST_F(OptionsScreenTest, NoScreenOrTooSmallEndsWithOneLine) {
         small.setScreenText({"the user's screen"});
         small.failAcquire(c.failure);
         setPlatform(&small);
-        testing::internal::CaptureStderr();
+        testsupport::MessageCapture capture;
         EXPECT_FALSE(runScreen());
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(capture.text(), c.line);
         EXPECT_EQ(small.rowText(0).substr(0, 17), "the user's screen");
         EXPECT_FALSE(small.acquired());
         EXPECT_TRUE(small.modesSet().empty());

@@ -1,5 +1,6 @@
 #include "driver/file_list.h"
 #include "testsupport/lists.h"
+#include "testsupport/message_capture.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +82,9 @@ class ExpandNames : public ::testing::Test {
         for (const char* n : typed) {
             names.append(new DynString(n));
         }
-        ::testing::internal::CaptureStderr();
+        testsupport::MessageCapture capture;
         bool ok = expandNames(names, list);
-        messages = ::testing::internal::GetCapturedStderr();
+        messages = capture.text();
         files = texts(list);
         return ok;
     }

@@ -4,6 +4,7 @@
 
 #include "driver/tray_switch.h"
 #include "testsupport/ghostscript.h"
+#include "testsupport/message_capture.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
@@ -162,9 +163,9 @@ TEST(TraySwitch, FindsTheSlotInAFile) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         std::string path = dir.write("prog", c.before);
-        testing::internal::CaptureStderr();
+        testsupport::MessageCapture capture;
         int status = switchTrayOption(c.suffix, path.c_str());
-        std::string err = testing::internal::GetCapturedStderr();
+        std::string err = capture.text();
         if (c.after.empty()) {
             EXPECT_EQ(status, 1);
             EXPECT_EQ(err, "Could not modify " + path + "\n");
@@ -180,18 +181,15 @@ TEST(TraySwitch, FindsTheSlotInAFile) {
 
 TEST(TraySwitch, FailuresLeaveTheOriginalIntact) {
     TempDir dir;
-    testing::internal::CaptureStderr();
+    testsupport::MessageCapture messages;
     EXPECT_EQ(switchTrayOption("Off", dir.file("missing").c_str()), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not open " + dir.file("missing") + "\n");
+    EXPECT_EQ(messages.text(), "Could not open " + dir.file("missing") + "\n");
 
     // The backup cannot be written (a directory holds its name).
     std::string path = dir.write("prog", "x" + kSlotOn);
     std::filesystem::create_directory(dir.file("prog.BAK"));
-    testing::internal::CaptureStderr();
     EXPECT_EQ(switchTrayOption("Off", path.c_str()), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not modify " + path + ": Is a directory\n");
+    EXPECT_EQ(messages.text(), "Could not modify " + path + ": Is a directory\n");
     EXPECT_EQ(readFile(path), "x" + kSlotOn);
 }
 

@@ -2,6 +2,7 @@
 #include "options/build_options.h"
 #include "options/command_line.h"
 #include "testsupport/lists.h"
+#include "testsupport/message_capture.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_env.h"
 
@@ -43,9 +44,9 @@ class ArgFileSearch : public ::testing::Test {
     // The words read for name, "-" when it was not found; messages collects standard error.
     std::string read(const char* name) {
         OwningPtrArray<DynString> tokens(1, 8);
-        ::testing::internal::CaptureStderr();
+        testsupport::MessageCapture capture;
         const bool found = readArgFile(name, progDir.c_str(), tokens, sys.path().c_str());
-        messages += ::testing::internal::GetCapturedStderr();
+        messages += capture.text();
         std::string words;
         for (const std::string& w : texts(tokens)) {
             words += (words.empty() ? "" : " ") + w;
@@ -157,9 +158,9 @@ class CollectArgs : public ArgFileSearch {
         argv.push_back(nullptr);
         OptionTable table(options, true);
         OwningPtrArray<DynString> list(1, 8);
-        ::testing::internal::CaptureStderr();
+        testsupport::MessageCapture capture;
         const bool ok = collectArgs(table.set, static_cast<int>(args.size()), argv.data(), list);
-        messages = ::testing::internal::GetCapturedStderr();
+        messages = capture.text();
         names = texts(list);
         return ok;
     }

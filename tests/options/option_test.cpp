@@ -1,5 +1,6 @@
 #include "options/build_options.h"
 #include "options/command_line.h"
+#include "testsupport/message_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,9 @@ void checkTokens(bool withTrayOptions, const std::vector<TokenCase>& cases) {
         PrintOptions actual, expected;
         c.effect(expected);
         OptionTable table(actual, withTrayOptions);
-        ::testing::internal::CaptureStderr();
+        testsupport::MessageCapture capture;
         const bool ok = applyOption(table.set, c.token);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error) << c.token;
+        EXPECT_EQ(capture.text(), c.error) << c.token;
         EXPECT_EQ(ok, *c.error == '\0') << c.token;
         EXPECT_EQ(describe(actual), describe(expected)) << c.token;
     }

@@ -3,6 +3,7 @@
 
 #include "document_fixture.h"
 #include "support/blocks.h"
+#include "testsupport/message_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -250,23 +251,22 @@ TEST(Pagination, LeftOutTextIsToldOnStandardError) {
         PrintOptions options = plainOptions();
         options.lineHeight = kThreeLines;
         c.set(options);
-        testing::internal::CaptureStderr();
+        testsupport::MessageCapture capture;
         auto doc = printDocumentText(options, {path});
         std::string expected;
         for (const auto& line : c.told) {
             expected += path + ": " + line + "\n";
         }
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << c.name;
+        EXPECT_EQ(capture.notes(), expected) << c.name;
         EXPECT_TRUE(doc.allRead) << c.name;
     }
 
     // The name as a terminal may show it: control characters as '?'.
     TempDir dir;
     const std::string path = dir.write("a\x1b]0;title\a.txt", x85 + "\n");
-    testing::internal::CaptureStderr();
+    testsupport::MessageCapture capture;
     printDocumentText(plainOptions(), {path});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              dir.path() + "/a?]0;title?.txt: " + right1 + "\n");
+    EXPECT_EQ(capture.text(), dir.path() + "/a?]0;title?.txt: " + right1 + "\n");
 }
 
 // The file name is centred in the header between the date at the left and the time at the
@@ -483,10 +483,10 @@ TEST(Pagination, LongLinesInPartsPrintTheDocumentOfWholeLines) {
         [](PrintOptions& o) { o.pageBreaks = 'f', o.lineHeight = kThreeLines, o.tabSize = 9; },
     };
     auto print = [](const PrintOptions& options, const std::string& file) {
-        testing::internal::CaptureStderr();
+        testsupport::MessageCapture capture;
         const std::string doc =
             doctest::withoutCreationDate(printDocumentText(options, {file}).text);
-        return doc + testing::internal::GetCapturedStderr();
+        return doc + capture.text();
     };
     TempDir dir;
     const std::string path = dir.write("in.txt", content);
@@ -591,9 +591,9 @@ TEST(Pagination, UnreadableFileIsReportedAndProducesNoPage) {
     TempDir dir;
     std::string missing = dir.file("missing.txt");
     std::string directory = dir.path();
-    testing::internal::CaptureStderr();
+    testsupport::MessageCapture capture;
     auto doc = printDocumentText(plainOptions(), {missing, directory});
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = capture.text();
     EXPECT_FALSE(doc.allRead);
     EXPECT_EQ(doc.sheets, 0);
     EXPECT_EQ(doc.console, missing + " p. \n" + directory + " p. \n");

@@ -1,0 +1,23 @@
+#include "driver/banner.h"
+
+#include "postscript/output.h"
+#include "support/build_info.h"
+#include "support/console.h"
+#include "support/messages.h"
+
+#include <cstdio>
+
+const char* const kBanner =
+    "Quillet v" QUILLET_VERSION " - prints text files on PostScript printers\n"
+    "Free software, provided as is, without any warranty.\n";
+
+void holdBannerFor(const DynString* outputName) {
+    holdBanner([outputName] {
+        if (outputName != nullptr && isStandardOutput(outputName->c_str())) {
+            useStderrForConsole(true);
+        }
+        FILE* console = consoleStream();
+        std::fputs(kBanner, console);
+        std::fflush(console);
+    });
+}
