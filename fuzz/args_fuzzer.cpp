@@ -15,6 +15,7 @@
 #include "options/command_line.h"
 #include "options/print_options.h"
 #include "support/dyn_string.h"
+#include "support/file_names.h"
 #include "support/ptr_array.h"
 
 #include <cstdint>

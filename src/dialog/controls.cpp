@@ -10,9 +10,7 @@
 
 // ----- DialogControl ------------------------------------------------------------------------
 
-DialogControl::DialogControl(Dialog& d) : dialog(d) {
-    d.controls.append(this);
-}
+DialogControl::DialogControl(Dialog& d) : dialog(d) {}
 
 DialogControl::~DialogControl() = default;
 

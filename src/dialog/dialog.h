@@ -13,6 +13,7 @@
 #include "winlib/winlib.h"
 
 #include <cstdint>
+#include <utility>
 
 // The command of the OK button, and what Enter means to every control but a push button.
 constexpr uint16_t OK_COMMAND = 0xDFFF;
@@ -33,6 +34,13 @@ class Dialog {
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
+    // Makes a control of kind T (its constructor takes the dialog, then args) and appends it
+    // to `controls`, which owns it from then on; returns the control.
+    template <class T, class... Args> T& add(Args&&... args) {
+        T* control = new T(*this, std::forward<Args>(args)...);
+        controls.append(control);
+        return *control;
+    }
     // Writes a text at content column x, row y in the window's fill attribute (labelAttr).
     void addLabel(int16_t x, int16_t y, const char* text);
     // Writes a text as addLabel does, in focusAttr.
@@ -61,7 +69,7 @@ class Dialog {
     uint16_t clickDispatch();
 };
 
-// The root of all controls. Construction appends the control to its dialog's `controls`.
+// The root of all controls, made by Dialog::add, which gives it to the dialog's `controls`.
 // Operations that return a value return a key code, a command, or 0 (wait for the next input).
 class DialogControl {
   public:

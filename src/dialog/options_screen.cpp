@@ -1,7 +1,7 @@
 #include "dialog/options_screen.h"
 
 #include "dialog/dialog.h"
-#include "driver/file_list.h"
+#include "support/file_names.h"
 #include "support/messages.h"
 
 namespace {
@@ -38,28 +38,99 @@ bool openScreen() {
     return true;
 }
 
+// The options' controls, made on the dialog: value fields at their own place or below the
+// previous one, check boxes in the dialog's first group, choices as groups of radio buttons.
+class ScreenControls : public OptionControls {
+  public:
+    explicit ScreenControls(Dialog& dialog) : dialog_(dialog) {}
+
+    void addFlag(const char* label, uint8_t* target) override {
+        if (!dialog_.groups.empty()) {
+            new CheckItem(*dialog_.groups[0], label, target);
+        }
+    }
+    void addTextField(int16_t x, int16_t y, const char* label, const char* picture,
+                      DynString* target) override {
+        place(x, y);
+        dialog_.add<TextEdit>(x, y, label, picture, target);
+    }
+    void addIntField(int16_t x, int16_t y, const char* label, const char* picture,
+                     int16_t* target) override {
+        place(x, y);
+        dialog_.add<IntEdit>(x, y, label, picture, target);
+    }
+    void addNumberField(int16_t x, int16_t y, const char* label, const char* picture,
+                        float* target) override {
+        place(x, y);
+        dialog_.add<NumberEdit>(x, y, label, picture, target);
+    }
+    void addChoiceGroup(int16_t x, int16_t y, const char* label, ChoiceList& choices) override {
+        auto& group = dialog_.add<ControlGroup>(x, y, label);
+        dialog_.groups.append(&group);
+        for (Choice* choice : choices) {
+            new RadioItem(group, choice->label, &choice->selected);
+        }
+    }
+
+  private:
+    // Where a value field goes: its own position when it has one, else below the previous
+    // one. Sets x and y and moves the dialog's next row on.
+    void place(int16_t& x, int16_t& y) {
+        if (x != -1 && y != -1) {
+            dialog_.nextX = x;
+            dialog_.nextY = y;
+        }
+        x = dialog_.nextX;
+        y = dialog_.nextY;
+        dialog_.nextY = static_cast<int16_t>(dialog_.nextY + 2);
+    }
+
+    Dialog& dialog_;
+};
+
 // Builds the screen's controls in Tab order: the font fields, the check boxes, the other
 // options, OK and Cancel, and last the input-files field, which is where the focus starts.
 void addControls(Dialog& dialog, OptionSet& set, DynString& files) {
     for (const ScreenLabel* l : *set.labels) {
         dialog.addLabel(l->x, l->y, l->text);
     }
+    ScreenControls controls(dialog);
     int32_t leading = set.leadingCount - 1;
     for (int32_t i = 0; i < leading && i < set.count(); ++i) {
-        set[i]->addToDialog(dialog);
+        set[i]->addToDialog(controls);
     }
     // The check-box group is the dialog's first group, where every flag puts its box.
-    dialog.groups.append(new ControlGroup(dialog, set.flagsX, set.flagsY, "Options"));
+    dialog.groups.append(&dialog.add<ControlGroup>(set.flagsX, set.flagsY, "Options"));
     for (int32_t i = leading < 0 ? 0 : leading; i < set.count(); ++i) {
-        set[i]->addToDialog(dialog);
+        set[i]->addToDialog(controls);
     }
-    new DialogButton(dialog, set.okX, set.okY, "   OK   ", OK_COMMAND);
-    new DialogButton(dialog, set.cancelX, set.cancelY, " Cancel ", KEY_ESC);
+    dialog.add<DialogButton>(set.okX, set.okY, "   OK   ", OK_COMMAND);
+    dialog.add<DialogButton>(set.cancelX, set.cancelY, " Cancel ", KEY_ESC);
     dialog.nextX = set.filesX;
     dialog.nextY = set.filesY;
-    new TextEdit(dialog, dialog.nextX, dialog.nextY, "Input files",
-                 " _______________________________________", &files);
+    dialog.add<TextEdit>(dialog.nextX, dialog.nextY, "Input files",
+                         " _______________________________________", &files);
     dialog.nextY = static_cast<int16_t>(dialog.nextY + 2);
+}
+
+// Runs the dialog over the set; true on OK, with the values stored and the typed names in
+// files. False when cancelled, or (windowOpened false) when its window cannot be opened.
+bool runDialog(OptionSet& set, DynString& files, bool& windowOpened) {
+    // Leaving this function removes the window, which gives the terminal back before
+    // anything else is written.
+    Dialog dialog(set.title, set.width, set.height);
+    windowOpened = dialog.window != nullptr;
+    if (!windowOpened) {
+        return false;
+    }
+    addControls(dialog, set, files);
+    if (!dialog.run()) {
+        return false;
+    }
+    for (Option* option : set) {
+        option->storeFromDialog();
+    }
+    return true;
 }
 
 } // namespace
@@ -69,24 +140,17 @@ bool runOptionsScreen(OptionSet& set, OwningPtrArray<DynString>& names) {
         return false;
     }
     DynString files("");
-    auto* dialog = new Dialog(set.title, set.width, set.height);
-    if (!dialog->window) {
-        delete dialog;
+    bool windowOpened = false;
+    const bool ok = runDialog(set, files, windowOpened);
+    if (!windowOpened) {
         if (libIsOpen && !firstWindow) {
             LibClose();
         }
         reportError("Error: Cannot open the options screen\n");
         return false;
     }
-    addControls(*dialog, set, files);
-    const bool ok = dialog->run();
     if (ok) {
-        for (Option* option : set) {
-            option->storeFromDialog();
-        }
         splitNames(names, files.data());
     }
-    // Removing the window gives the terminal back before anything else is written.
-    delete dialog;
     return ok;
 }

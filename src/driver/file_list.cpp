@@ -1,28 +1,14 @@
 #include "driver/file_list.h"
 
 #include "support/console.h"
+#include "support/file_names.h"
 #include "support/messages.h"
 
-#include <algorithm>
 #include <cstring>
-#include <dirent.h>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalIgnoringCase(const char* a, const char* b) {
-    while (*a != '\0' && upperAscii(*a) == upperAscii(*b)) {
-        ++a;
-        ++b;
-    }
-    return *a == '\0' && *b == '\0';
-}
 
 // Matches one half (name or extension) of a DOS pattern.
 bool matchHalf(const char* p, size_t pn, const char* s, size_t sn) {
@@ -57,68 +43,7 @@ void splitAtLastDot(const char* s, size_t& baseLen, const char*& ext) {
     }
 }
 
-enum class Kind { NormalFile, AnyButDirectory };
-
-bool hasKind(const std::string& path, Kind kind) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        return false;
-    }
-    return kind == Kind::NormalFile ? S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode);
-}
-
-// Names of the entries of the directory dirPart (as typed; empty means the current one)
-// that satisfy accept and are of the wanted kind, sorted in byte order.
-template <typename Accept>
-std::vector<std::string> listMatches(const std::string& dirPart, Kind kind, Accept accept) {
-    std::vector<std::string> found;
-    DIR* dir = ::opendir(dirPart.empty() ? "." : dirPart.c_str());
-    if (dir == nullptr) {
-        return found;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
-            continue;
-        }
-        if (kind == Kind::NormalFile && name[0] == '.') {
-            continue; // hidden
-        }
-        if (accept(name) && hasKind(dirPart + name, kind)) {
-            found.emplace_back(name);
-        }
-    }
-    ::closedir(dir);
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 } // namespace
-
-void splitNames(OwningPtrArray<DynString>& names, char* text) {
-    if (text == nullptr) {
-        return;
-    }
-    char* p = text;
-    while (*p != '\0') {
-        while (*p == ' ' || *p == '\t') {
-            *p++ = '\0';
-        }
-        if (*p == '\0') {
-            break;
-        }
-        char* start = p;
-        while (*p != '\0' && *p != ' ' && *p != '\t') {
-            ++p;
-        }
-        names.append(new DynString(start, static_cast<uint32_t>(p - start)));
-    }
-}
-
-const char* fileNamePart(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash != nullptr ? slash + 1 : path;
-}
 
 bool dosMatch(const char* pattern, const char* name) {
     size_t patternBase = 0, nameBase = 0;
@@ -152,11 +77,12 @@ bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& fi
         // Named exactly, any readable file is printed (a hidden file, a FIFO, /dev/stdin);
         // the rules of normal files are for wildcard matches.
         if (*pattern != '\0' && std::strpbrk(pattern, "*?") == nullptr &&
-            hasKind(text, Kind::AnyButDirectory)) {
+            isEntryOfKind(text, EntryKind::AnyButDirectory)) {
             found.emplace_back(pattern);
         } else {
-            found = listMatches(dirPart, Kind::NormalFile,
-                                [pattern](const char* entry) { return dosMatch(pattern, entry); });
+            found = listDirectory(dirPart, EntryKind::NormalFile, [pattern](const char* entry) {
+                return dosMatch(pattern, entry);
+            });
         }
         if (found.empty()) {
             DynString shown(text);
@@ -172,25 +98,4 @@ bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& fi
         }
     }
     return result;
-}
-
-bool findFileIgnoringCase(const char* path, DynString& found) {
-    if (hasKind(path, Kind::AnyButDirectory)) {
-        found.assign(path);
-        return true;
-    }
-    const char* wanted = fileNamePart(path);
-    if (*wanted == '\0') {
-        return false;
-    }
-    const std::string dirPart(path, static_cast<size_t>(wanted - path));
-    std::vector<std::string> matches =
-        listMatches(dirPart, Kind::AnyButDirectory,
-                    [wanted](const char* entry) { return equalIgnoringCase(wanted, entry); });
-    if (matches.empty()) {
-        return false;
-    }
-    found.assign(dirPart.c_str());
-    found.append(matches.front().c_str());
-    return true;
 }

@@ -1,9 +1,9 @@
 #include "driver/print_run.h"
 
-#include "driver/file_list.h"
 #include "postscript/output.h"
 #include "postscript/print_job.h"
 #include "support/console.h"
+#include "support/file_names.h"
 #include "support/messages.h"
 
 #include <cstdio>

@@ -1,6 +1,8 @@
 #include "driver/run.h"
 
+#include "dialog/options_screen.h"
 #include "driver/banner.h"
+#include "driver/file_list.h"
 #include "driver/print_run.h"
 #include "driver/tray_switch.h"
 #include "options/build_options.h"
@@ -98,7 +100,7 @@ int runQuillet(int argc, char** argv) {
     OwningPtrArray<DynString> files(1, 8);
     // The banner waits until the output name is known (see driver/banner.h).
     holdBannerFor(&options.outputName);
-    const bool ok = buildOptions(options, argc, argv, files);
+    const bool ok = buildOptions(options, argc, argv, files, runOptionsScreen, expandNames);
     releaseBanner();
     if (options.showHelp != 0) {
         printUsage();

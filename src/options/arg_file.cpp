@@ -1,7 +1,7 @@
 #include "options/arg_file.h"
 
-#include "driver/file_list.h"
 #include "support/console.h"
+#include "support/file_names.h"
 #include "support/messages.h"
 #include "support/text_input.h"
 

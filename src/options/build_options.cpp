@@ -1,10 +1,9 @@
 #include "options/build_options.h"
 
-#include "dialog/options_screen.h"
-#include "driver/file_list.h"
 #include "options/command_line.h"
 #include "options/system_paper.h"
 #include "support/build_info.h"
+#include "support/file_names.h"
 #include "support/tray_marker.h"
 
 #include <unistd.h>
@@ -81,7 +80,8 @@ OptionTable::~OptionTable() {
     delete trayChoices;
 }
 
-bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>& files) {
+bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>& files,
+                ScreenRunner runScreen, NameExpander expandNames) {
     OwningPtrArray<DynString> names(1, 8);
     if (!collectArgs(set, argc, argv, names)) {
         return false;
@@ -93,7 +93,7 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
         // Without names, text piped in is printed, as by other print filters.
         names.append(new DynString(kStdinName));
     } else if (names.empty()) {
-        if (!runOptionsScreen(set, names)) {
+        if (!runScreen(set, names)) {
             return false;
         }
         if (*set.helpFlag != 0) {
@@ -103,9 +103,10 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
     return expandNames(names, files);
 }
 
-bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files) {
+bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files,
+                  ScreenRunner runScreen, NameExpander expandNames) {
     // The system's paper is the starting value that QUILLET.CFG and -p may change.
     options.paperSize = systemPaperSize();
     OptionTable table(options, trayOptionsShown());
-    return runOptions(table.set, argc, argv, files);
+    return runOptions(table.set, argc, argv, files, runScreen, expandNames);
 }

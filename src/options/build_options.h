@@ -1,7 +1,8 @@
 #pragma once
 // The options entry point: builds the option table for one run, applies the configuration
 // file and the command line (or runs the options screen when no file is named) and expands
-// the names into the driver's file list.
+// the names into the driver's file list. The screen and the expansion belong to the layers
+// above; the driver hands them in.
 
 #include "options/option.h"
 #include "options/print_options.h"
@@ -26,13 +27,23 @@ class OptionTable {
     ~OptionTable();
 };
 
+// Shows the options screen over the set; on OK stores the values into the options, appends
+// the typed names to names and returns true; false when the user cancels or the screen cannot
+// be opened (after a message).
+using ScreenRunner = bool (*)(OptionSet& set, OwningPtrArray<DynString>& names);
+// Expands the names into the paths of the files they match, appended to files; false after
+// a message for each name that matches nothing.
+using NameExpander = bool (*)(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& files);
+
 // Collects the words (configuration file, arguments, response files), applies them, runs
 // the options screen when no file name was given, and expands the names into files.
 // Returns false when nothing is to be printed: the help flag is set, or a message has been
 // written (invalid option or value, missing response file, a name without matches), or the
 // screen was cancelled. True with an empty file list is possible (no names typed).
-bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>& files);
+bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>& files,
+                ScreenRunner runScreen, NameExpander expandNames);
 
 // Starts the paper size from the system's (systemPaperSize), builds the option table (tray
 // options as the marker says), runs it and returns the result of runOptions.
-bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files);
+bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files,
+                  ScreenRunner runScreen, NameExpander expandNames);

@@ -1,8 +1,8 @@
 #include "options/command_line.h"
 
-#include "driver/file_list.h"
 #include "options/arg_file.h"
 #include "support/console.h"
+#include "support/file_names.h"
 #include "support/messages.h"
 #include "support/program_path.h"
 

@@ -51,6 +51,8 @@ double convertDecimal(const std::string& text) {
 
 } // namespace
 
+OptionControls::~OptionControls() = default;
+
 Option::Option(char letter_, const char* label_, int16_t x_, int16_t y_)
     : letter(letter_), label(label_), x(x_), y(y_) {}
 
@@ -71,6 +73,10 @@ const char* Option::valueOf(const char* token) {
 FlagOption::FlagOption(char letter_, const char* label_, uint8_t* target_)
     : Option(letter_, label_, 0, 0), target(target_) {}
 
+void FlagOption::addToDialog(OptionControls& controls) {
+    controls.addFlag(label, target);
+}
+
 bool FlagOption::parseArg(const char*) {
     *target = 1;
     return true;
@@ -88,6 +94,10 @@ ValueOption::ValueOption(char letter_, const char* label_, int16_t x_, int16_t y
 StringOption::StringOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width,
                            DynString* target_)
     : ValueOption(letter_, label_, x_, y_, width), target(target_) {}
+
+void StringOption::addToDialog(OptionControls& controls) {
+    controls.addTextField(x, y, label, picture.c_str(), target);
+}
 
 bool StringOption::parseArg(const char* token) {
     const char* value = valueOf(token);
@@ -117,6 +127,10 @@ IntOption::IntOption(char letter_, const char* label_, int16_t x_, int16_t y_, i
                      int16_t* target_)
     : ValueOption(letter_, label_, x_, y_, width), target(target_) {}
 
+void IntOption::addToDialog(OptionControls& controls) {
+    controls.addIntField(x, y, label, picture.c_str(), target);
+}
+
 bool IntOption::parseArg(const char* token) {
     const char* value = valueOf(token);
     if (!isDigit(*value)) {
@@ -136,6 +150,10 @@ bool IntOption::parseArg(const char* token) {
 NumberOption::NumberOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width,
                            float* target_)
     : ValueOption(letter_, label_, x_, y_, width), target(target_) {}
+
+void NumberOption::addToDialog(OptionControls& controls) {
+    controls.addNumberField(x, y, label, picture.c_str(), target);
+}
 
 bool NumberOption::parseArg(const char* token) {
     const char* value = valueOf(token);
@@ -157,6 +175,13 @@ void ChoiceList::add(char letter, const char* label) {
 ChoiceOption::ChoiceOption(char letter_, const char* label_, int16_t x_, int16_t y_,
                            ChoiceList* choices_)
     : Option(letter_, label_, x_, y_), choices(choices_) {}
+
+void ChoiceOption::addToDialog(OptionControls& controls) {
+    for (Choice* choice : *choices) {
+        choice->selected = choice->letter == *choices->target ? 1 : 0;
+    }
+    controls.addChoiceGroup(x, y, label, *choices);
+}
 
 void ChoiceOption::storeFromDialog() {
     for (const Choice* choice : *choices) {

@@ -1,7 +1,8 @@
 #pragma once
 // The typed option objects: one object per option letter parses that letter's word from the
 // command line, the configuration file or a response file, builds the letter's control on
-// the options screen and takes its value back from there. Each object writes straight into
+// the options screen (through OptionControls, which the dialog layer implements) and takes
+// its value back from there. Each object writes straight into
 // its field of PrintOptions through the pointer it holds, so the record must outlive it.
 //
 // Also the set that holds every option of one run together with the layout values and the
@@ -12,7 +13,27 @@
 
 #include <cstdint>
 
-class Dialog;
+class ChoiceList;
+
+// Where the options put their controls: the options screen, built by the dialog layer. Each
+// call adds one control, bound to the setting it is given, which it changes only on OK.
+class OptionControls {
+  public:
+    virtual ~OptionControls();
+    // A check box in the flags group for the flag byte target.
+    virtual void addFlag(const char* label, uint8_t* target) = 0;
+    // A labelled input field at column x, row y (both -1: below the previous field); picture
+    // is its template, one underscore per character. One kind per setting type.
+    virtual void addTextField(int16_t x, int16_t y, const char* label, const char* picture,
+                              DynString* target) = 0;
+    virtual void addIntField(int16_t x, int16_t y, const char* label, const char* picture,
+                             int16_t* target) = 0;
+    virtual void addNumberField(int16_t x, int16_t y, const char* label, const char* picture,
+                                float* target) = 0;
+    // A titled group of radio buttons at column x, row y, one per choice in order, each bound
+    // to its choice's selected byte.
+    virtual void addChoiceGroup(int16_t x, int16_t y, const char* label, ChoiceList& choices) = 0;
+};
 
 // One option letter. Letters compare case-sensitively.
 class Option {
@@ -23,8 +44,8 @@ class Option {
     Option(const Option&) = delete;
     Option& operator=(const Option&) = delete;
 
-    // Adds this option's control to the options screen's dialog.
-    virtual void addToDialog(Dialog& dialog) = 0;
+    // Adds this option's control to the options screen.
+    virtual void addToDialog(OptionControls& controls) = 0;
     // Copies the screen's value back after OK where the control does not store it itself.
     virtual void storeFromDialog();
     // Applies one word (switch character, letter, value); false after writing
@@ -46,7 +67,7 @@ class Option {
 class FlagOption : public Option {
   public:
     FlagOption(char letter, const char* label, uint8_t* target);
-    void addToDialog(Dialog& dialog) override;
+    void addToDialog(OptionControls& controls) override;
     // Sets the flag to 1; never fails.
     bool parseArg(const char* token) override;
 
@@ -67,7 +88,7 @@ class StringOption : public ValueOption {
   public:
     StringOption(char letter, const char* label, int16_t x, int16_t y, int width,
                  DynString* target);
-    void addToDialog(Dialog& dialog) override;
+    void addToDialog(OptionControls& controls) override;
     // Takes the rest of the word; fails ("a string") when it is empty.
     bool parseArg(const char* token) override;
 
@@ -88,7 +109,7 @@ class FontNameOption : public StringOption {
 class IntOption : public ValueOption {
   public:
     IntOption(char letter, const char* label, int16_t x, int16_t y, int width, int16_t* target);
-    void addToDialog(Dialog& dialog) override;
+    void addToDialog(OptionControls& controls) override;
     // Takes the leading decimal digits (so -s12pt gives 12), clamped to 32767; fails
     // ("an integer") unless the value starts with a digit.
     bool parseArg(const char* token) override;
@@ -100,7 +121,7 @@ class IntOption : public ValueOption {
 class NumberOption : public ValueOption {
   public:
     NumberOption(char letter, const char* label, int16_t x, int16_t y, int width, float* target);
-    void addToDialog(Dialog& dialog) override;
+    void addToDialog(OptionControls& controls) override;
     // Takes the longest leading decimal text (digits, point, exponent), converted in double
     // precision and rounded to single; a lone point gives 0; values beyond the float range
     // become the largest float. Fails ("a number") unless the value starts with a digit or
@@ -132,7 +153,7 @@ class ChoiceOption : public Option {
   public:
     // choices is not owned and must outlive the option.
     ChoiceOption(char letter, const char* label, int16_t x, int16_t y, ChoiceList* choices);
-    void addToDialog(Dialog& dialog) override;
+    void addToDialog(OptionControls& controls) override;
     // Writes the letter of the first selected choice to the target; unchanged when none is.
     void storeFromDialog() override;
     // Takes the value's first character when it is one of the letters (-plegal gives l);

@@ -1,6 +1,7 @@
 #include "postscript/output.h"
 
 #include "support/console.h"
+#include "support/file_names.h"
 #include "support/messages.h"
 #include "support/temp_beside.h"
 
@@ -137,29 +138,6 @@ class SpoolerStream : public FdOutStream {
     OwnedFile said_; // the spooler's standard error, or null when it shares ours
     std::string refusal_;
 };
-
-// The first executable named `program` in a directory of PATH, or empty.
-std::string findOnPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) {
-        return "";
-    }
-    const char* start = path;
-    for (;;) {
-        const char* end = std::strchr(start, ':');
-        std::string dir(start, end ? static_cast<size_t>(end - start) : std::strlen(start));
-        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + program;
-        struct stat st;
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        if (end == nullptr) {
-            return "";
-        }
-        start = end + 1;
-    }
-}
 
 // The file actions of one spawn, destroyed when it is done.
 struct SpawnActions {

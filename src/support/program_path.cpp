@@ -1,8 +1,8 @@
 #include "support/program_path.h"
 
+#include "support/file_names.h"
+
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <unistd.h>
 
@@ -31,22 +31,8 @@ std::string fromArgument(const char* argv0) {
     if (name.empty() || name.find('/') != std::string::npos) {
         return name;
     }
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos) {
-            end = dirs.size();
-        }
-        std::string dir = dirs.substr(start, end - start);
-        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        start = end + 1;
-    }
-    return name;
+    std::string found = findOnPath(name.c_str());
+    return found.empty() ? name : found;
 }
 
 } // namespace

@@ -35,30 +35,6 @@ TEST(DosMatch, FollowsTheDosRulesWithoutRegardToCase) {
     }
 }
 
-TEST(FileNamePart, StartsAfterTheLastSlash) {
-    struct Case {
-        const char* path;
-        const char* part;
-    } cases[] = {{"a/b/c.txt", "c.txt"},
-                 {"c.txt", "c.txt"},
-                 {"/x", "x"},
-                 {"dir/", ""},
-                 {"a\\b:c", "a\\b:c"}};
-    for (const Case& c : cases) {
-        EXPECT_STREQ(fileNamePart(c.path), c.part) << c.path;
-    }
-}
-
-TEST(SplitNames, TakesWordsBetweenBlanksAndTabs) {
-    OwningPtrArray<DynString> names(1, 8);
-    char line[] = "  one\ttwo  \t three ";
-    splitNames(names, line);
-    splitNames(names, nullptr);
-    char empty[] = " \t ";
-    splitNames(names, empty);
-    EXPECT_EQ(texts(names), (std::vector<std::string>{"one", "two", "three"}));
-}
-
 // A directory with files the DOS way of matching must tell apart.
 class ExpandNames : public ::testing::Test {
   protected:
@@ -129,24 +105,6 @@ TEST_F(ExpandNames, KeepsDuplicatesAndPrefersAnExactName) {
     dir.write("a.txt", "lower\n"); // beside A.TXT: the exact name wins
     EXPECT_TRUE(expand({"a.txt", "A.TXT", "*.doc", "C.DOC"}));
     EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "A.TXT", "c.doc", "c.doc"}));
-}
-
-TEST(FindFileIgnoringCase, TriesTheExactNameThenAnyCase) {
-    TempDir dir;
-    dir.write("Quillet.Cfg", "");
-    dir.write("exact.cfg", "");
-    dir.write("EXACT.CFG", "");
-    ASSERT_EQ(mkdir(dir.file("dir.cfg").c_str(), 0755), 0);
-    DynString found(static_cast<uint32_t>(0));
-    EXPECT_TRUE(findFileIgnoringCase(dir.file("QUILLET.CFG").c_str(), found));
-    EXPECT_STREQ(found.c_str(), dir.file("Quillet.Cfg").c_str());
-    EXPECT_TRUE(findFileIgnoringCase(dir.file("exact.cfg").c_str(), found));
-    EXPECT_STREQ(found.c_str(), dir.file("exact.cfg").c_str());
-    EXPECT_TRUE(findFileIgnoringCase(dir.file("Exact.cfg").c_str(), found));
-    EXPECT_STREQ(found.c_str(), dir.file("EXACT.CFG").c_str()); // first in byte order
-    EXPECT_FALSE(findFileIgnoringCase(dir.file("DIR.CFG").c_str(), found));
-    EXPECT_FALSE(findFileIgnoringCase(dir.file("missing").c_str(), found));
-    EXPECT_FALSE(findFileIgnoringCase(dir.file("nodir/x").c_str(), found));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,6 +203,95 @@ TEST_F(CollectArgs, BadConfigWordStopsACorrectCommandLine) {
     EXPECT_FALSE(collect({"-h", "a.txt"}));
     EXPECT_EQ(messages, "Option -P must be followed by one of: n, i, f\n");
     EXPECT_EQ(options.headers, 0);
+}
+
+// runOptions with the screen and the expansion handed in: the screen only when no name was
+// given, the names (typed or on the screen) to the expander, nothing after help or Cancel.
+struct Handed {
+    static inline std::string calls;
+    static inline const char* screenTypes = nullptr; // null: the screen is cancelled
+    static inline bool screenAsksHelp = false;
+    static bool screen(OptionSet& set, OwningPtrArray<DynString>& names) {
+        calls += "screen ";
+        if (screenAsksHelp) {
+            *set.helpFlag = 1;
+        }
+        if (screenTypes != nullptr) {
+            names.append(new DynString(screenTypes));
+        }
+        return screenTypes != nullptr;
+    }
+    static bool expand(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& files) {
+        for (const std::string& name : texts(names)) {
+            calls += "expand:" + name + " ";
+            files.append(new DynString(name.c_str()));
+        }
+        return true;
+    }
+};
+
+// Standard input on a terminal for one scope: without names and with nothing piped in, the
+// screen is what runs.
+class TerminalInput {
+  public:
+    TerminalInput() {
+        saved_ = ::dup(STDIN_FILENO);
+        int pane = -1;
+        if (::openpty(&master_, &pane, nullptr, nullptr, nullptr) == 0) {
+            ::dup2(pane, STDIN_FILENO);
+            ::close(pane);
+        }
+    }
+    ~TerminalInput() {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+        ::close(master_);
+    }
+    TerminalInput(const TerminalInput&) = delete;
+    TerminalInput& operator=(const TerminalInput&) = delete;
+
+  private:
+    int saved_ = -1;
+    int master_ = -1;
+};
+
+TEST_F(ArgFileSearch, RunOptionsUsesTheScreenAndTheExpanderItIsHanded) {
+    TerminalInput terminal;
+    ASSERT_TRUE(::isatty(STDIN_FILENO));
+    struct Case {
+        std::vector<std::string> args;
+        const char* screenTypes;
+        bool screenAsksHelp;
+        bool ok;
+        const char* calls;
+    } cases[] = {
+        {{"-h", "a.txt"}, "typed", false, true, "expand:a.txt "},
+        {{"-h"}, "typed", false, true, "screen expand:typed "},
+        {{"-h"}, nullptr, false, false, "screen "},
+        {{"-h"}, "typed", true, false, "screen "},
+        {{"-?"}, "typed", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "quillet");
+        std::vector<char*> argv;
+        for (std::string& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        PrintOptions options;
+        OptionTable table(options, true);
+        OwningPtrArray<DynString> files(1, 8);
+        Handed::calls.clear();
+        Handed::screenTypes = c.screenTypes;
+        Handed::screenAsksHelp = c.screenAsksHelp;
+        EXPECT_EQ(runOptions(table.set, static_cast<int>(args.size()), argv.data(), files,
+                             Handed::screen, Handed::expand),
+                  c.ok)
+            << c.calls;
+        EXPECT_EQ(Handed::calls, c.calls);
+        EXPECT_EQ(options.headers, c.args[0] == "-h" ? 1 : 0);
+    }
 }
 
 } // namespace
