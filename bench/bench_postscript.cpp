@@ -10,7 +10,6 @@
 #include "postscript/print_job.h"
 #include "postscript/ps_string.h"
 #include "support/blocks.h"
-#include "support/console.h"
 #include "support/out_stream.h"
 #include "support/text_input.h"
 
@@ -57,28 +56,6 @@ class TempText {
   private:
     std::string path_;
     size_t size_;
-};
-
-// Sends the console (progress) to /dev/null while it lives: printFile shows every page.
-class QuietConsole {
-  public:
-    QuietConsole() {
-        useStderrForConsole(true);
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDERR_FILENO);
-        ::close(null);
-    }
-    ~QuietConsole() {
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        useStderrForConsole(false);
-    }
-
-  private:
-    int saved_;
 };
 
 // The corpus lines without form feeds, as many as fill one default page (66).
@@ -148,8 +125,7 @@ void printRepeatedly(benchmark::State& state, const char* path, size_t inputByte
     PrintOptions options;
     setMode(options, state.range(0));
     DiscardStream out;
-    PrintJob job(options, out);
-    QuietConsole quiet;
+    PrintJob job(options, out); // no progress stream: nothing is shown
     for (auto _ : state) {
         if (!job.printFile(path)) {
             bench::fail(state, "printFile failed");

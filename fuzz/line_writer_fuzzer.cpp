@@ -151,8 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string path = fuzz::scratchPath("input.txt");
     fuzz::writeFile(path, raw);
-    // The model is of code-page bytes: text that looks like UTF-8 is read as bytes too.
-    ::setenv("QUILLET_ENCODING", "codepage", 1);
     PrintOptions options;
     options.fontName.assign("Courier");
     options.tabSize = static_cast<int16_t>(tabSize);
@@ -161,7 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t defaultPart =
         setLinePartSize(data[0] < 20 ? 64 * 1024 : 4u * (data[0] / 20u) - 3u);
     StringOutStream out;
-    PrintJob job(options, out);
+    // The model is of code-page bytes: text that looks like UTF-8 is read as bytes too.
+    DocumentContext context;
+    context.encoding = EncodingSetting::CodePage;
+    PrintJob job(options, out, context);
     job.beginDocument();
     if (!job.printFile(path.c_str())) {
         fuzz::fail("printing a readable file failed");

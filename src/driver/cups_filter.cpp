@@ -2,6 +2,7 @@
 
 #include "driver/print_run.h"
 #include "driver/run.h"
+#include "postscript/glyph_font.h"
 #include "support/console.h"
 #include "support/messages.h"
 
@@ -221,7 +222,7 @@ const KnownOption kKnownOptions[] = {
      }},
     {"quillet-code-page", "437, 850, 852, 860, 863 or 865",
      [](const std::string& v, Target& t) {
-         for (int page : {437, 850, 852, 860, 863, 865}) {
+         for (int page : kCodePages) {
              if (v == std::to_string(page)) {
                  t.extra.codePage = page;
                  return true;
@@ -349,9 +350,6 @@ int runCupsFilter(int argc, char** argv) {
     if (!applyCupsOptions(argv[5], options, extra)) {
         return 1;
     }
-    if (extra.codePage != 0) {
-        ::setenv("QUILLET_CODEPAGE", std::to_string(extra.codePage).c_str(), 1);
-    }
     options.outputName.assign("-");
     discardConsole();
     // The document goes to the printer as it is (see cups/quillet.convs), so the copies are
@@ -366,5 +364,5 @@ int runCupsFilter(int argc, char** argv) {
     for (int i = 0; i < copies; ++i) {
         files.append(new DynString(argc == 7 ? argv[6] : "/dev/stdin"));
     }
-    return printDocument(options, files, argv[3]);
+    return printDocument(options, files, argv[3], extra.codePage);
 }

@@ -1,12 +1,16 @@
 #include "driver/print_run.h"
 
+#include "postscript/glyph_font.h"
 #include "postscript/output.h"
 #include "postscript/print_job.h"
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/messages.h"
+#include "support/text_decoder.h"
+#include "support/tray_marker.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -45,12 +49,36 @@ bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
 
 } // namespace
 
-int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const char* headerName) {
+int activeCodePage() {
+    const char* value = std::getenv("QUILLET_CODEPAGE");
+    if (value != nullptr) {
+        for (int supported : kCodePages) {
+            if (std::to_string(supported) == value) {
+                return supported;
+            }
+        }
+    }
+    return kDefaultCodePage;
+}
+
+int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const char* headerName,
+                  int codePage) {
     if (outputIsAnInput(options.outputName.c_str(), files)) {
         return 1;
     }
+    // The document on standard output leaves the console standard error.
+    if (isStandardOutput(options.outputName.c_str())) {
+        useStderrForConsole(true);
+    }
+    DocumentContext context;
+    context.paperSizeBlock = trayOptionsShown();
+    context.codePage = codePage != 0 ? codePage : activeCodePage();
+    context.progress = consoleStream();
+    context.progressInPlace = consoleIsTerminal();
+    context.encoding = encodingSetting();
     // The spooler's job title: the first file's name, as lp gives a job it reads itself.
-    PrintJob job(options, files.empty() ? "stdin" : fileNamePart(files[0]->c_str()));
+    context.jobTitle = files.empty() ? "stdin" : fileNamePart(files[0]->c_str());
+    PrintJob job(options, context);
     if (job.openFailed()) {
         return 1;
     }

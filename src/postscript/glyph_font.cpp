@@ -2,14 +2,9 @@
 
 #include "postscript/code_page_tables.h"
 
-#include <cstdlib>
 #include <iterator>
-#include <string>
 
 namespace {
-
-constexpr int kCodePages[] = {437, 850, 852, 860, 863, 865};
-constexpr int kDefaultCodePage = 437;
 
 // Glyph names of QuilletAccent, at codes kFirstAccentCode, kFirstAccentCode + 1, ...
 constexpr const char* kAccentNames[] = {
@@ -219,18 +214,6 @@ void writeFontInfo(OutStream& out, const GlyphRecipe* table, const char16_t* cha
 }
 
 } // namespace
-
-int activeCodePage() {
-    const char* value = std::getenv("QUILLET_CODEPAGE");
-    if (value != nullptr) {
-        for (int supported : kCodePages) {
-            if (std::to_string(supported) == value) {
-                return supported;
-            }
-        }
-    }
-    return kDefaultCodePage;
-}
 
 void writeGlyphFont(OutStream& out, int codePage, bool unicodeGlyphs) {
     out.puts(kAccentFontStart);

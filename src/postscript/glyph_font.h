@@ -5,9 +5,9 @@
 
 #include "support/out_stream.h"
 
-// The code page from QUILLET_CODEPAGE: 437, 850, 852, 860, 863 or 865; unset, empty or any
-// other value gives 437.
-int activeCodePage();
+// The code pages with a table of their own, and the one whose table every other one gets.
+inline constexpr int kCodePages[] = {437, 850, 852, 860, 863, 865};
+inline constexpr int kDefaultCodePage = 437;
 
 // Writes the whole font definition (QuilletAccent and Quillet) into the document, codes 128
 // to 255 from the table of the given code page (the 437 table for a code page without one),

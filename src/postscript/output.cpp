@@ -220,7 +220,6 @@ bool DocumentOutput::open(const char* name, const char* jobTitle) {
     closed_ = false;
     int err = 0;
     if (isStandardOutput(name)) {
-        useStderrForConsole(true);
         std::signal(SIGPIPE, SIG_IGN);
         owned_ = std::make_unique<FdOutStream>(STDOUT_FILENO);
     } else if (isPrinterName(name)) {

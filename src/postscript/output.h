@@ -28,9 +28,8 @@ class DocumentOutput {
 
     // Opens the output for the document; false after "Unable to open " + name +
     // " for output" on standard error, with ": " + the reason when the system gives one
-    // (cannot create the file; no spooler on PATH, the spooler cannot be started). For
-    // standard output (isStandardOutput) the console moves to standard error. The spooler
-    // gets jobTitle as the job's title.
+    // (cannot create the file; no spooler on PATH, the spooler cannot be started). The
+    // spooler gets jobTitle as the job's title.
     bool open(const char* name, const char* jobTitle = "stdin");
     // Uses a stream the caller owns instead (tests); close() then only flushes it.
     void attach(OutStream& stream, const char* name);

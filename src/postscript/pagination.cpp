@@ -1,5 +1,5 @@
 // Printing one input file: pages by line count and form feeds, headers and footers, gray
-// bars, line numbers, word wrap and the console progress.
+// bars, line numbers, word wrap and the progress shown.
 //
 // The pages before firstPage go through the same loop with nothing written, so a page has
 // the same content (line numbers included) whether or not the pages before it are skipped.
@@ -142,10 +142,12 @@ uint32_t setLinePartSize(uint32_t n) {
     return before;
 }
 
-// The working state of one printFile call.
+// The working state of one printFile call: the settings, the document stream and the job's
+// page state, the progress as the context says and the file.
 class Paginator {
   public:
-    Paginator(PrintJob& job, InputFile& file);
+    Paginator(const PrintOptions& options, OutStream& out, PageState& pages,
+              const DocumentContext& context, InputFile& file);
 
     void run();
     // Writes a line on standard error for each kind of text this file's pages left out.
@@ -159,7 +161,7 @@ class Paginator {
     __attribute__((target("avx2"), flatten)) void runWide();
 #endif
     bool stopped() {
-        return !skipping_ && (job_.page_ > job_.lastPage_ || out_.failed());
+        return !skipping_ && (pages_.page > pages_.lastPage || out_.failed());
     }
     void openPageIfNeeded() {
         if (!skipping_ && !pageOpen_) {
@@ -169,11 +171,11 @@ class Paginator {
     void takeSlot();
     // True when the next slot lies below the bottom margin (form-feed-only mode).
     bool belowPage() const {
-        return o_.pageBreaks == 'f' && !skipping_ && lineInPage_ >= job_.linesPerPage_;
+        return o_.pageBreaks == 'f' && !skipping_ && lineInPage_ >= pages_.linesPerPage;
     }
     // Counts a printed line of `cells` characters that the right margin cuts.
     void noteWidth(uint64_t cells) {
-        if (cells > job_.cellsPerLine_ && !belowPage()) {
+        if (cells > pages_.cellsPerLine && !belowPage()) {
             ++cutRight_;
         }
     }
@@ -186,13 +188,14 @@ class Paginator {
     void writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n);
     void startPage();
     void endPage(bool last);
+    void showPageNumber(int32_t page);
     void flushConsoleNowAndThen();
 
-    PrintJob& job_;
     const PrintOptions& o_;
     OutStream& out_;
+    PageState& pages_;
     InputFile& file_;
-    FILE* console_;
+    FILE* progress_;
     // On a terminal the page number overwrites itself; elsewhere (a log file) only the last
     // one is written, at the end of the file, so that no backspaces pile up.
     bool countInPlace_;
@@ -202,8 +205,8 @@ class Paginator {
     int64_t lineInPage_ = 0;   // slots used on the current page (a long line takes many)
     LineNumberText lineNo_;    // last printed line number
     int32_t barCount_ = 1;     // gray bar phase
-    int digitsShown_ = 1;      // digits of the page number on the console
-    int64_t lastFlushMs_ = -1; // when the console was last flushed (monotonic), -1 never
+    int digitsShown_ = 1;      // digits of the page number shown
+    int64_t lastFlushMs_ = -1; // when the progress was last flushed (monotonic), -1 never
     DynString line_{81};
     DynString numbered_{81};
     DynString piece_{0u}; // the expanded pieces of a long line
@@ -219,15 +222,16 @@ class Paginator {
     bool stoppedEarly_ = false;
 };
 
-Paginator::Paginator(PrintJob& job, InputFile& file)
-    : job_(job), o_(*job.options_), out_(job.out()), file_(file), console_(consoleStream()),
-      countInPlace_(consoleIsTerminal()) {
+Paginator::Paginator(const PrintOptions& options, OutStream& out, PageState& pages,
+                     const DocumentContext& context, InputFile& file)
+    : o_(options), out_(out), pages_(pages), file_(file), progress_(context.progress),
+      countInPlace_(context.progressInPlace) {
     const uint32_t prefix = o_.lineNumbers ? kNumberWidth : 0;
-    wrapStep_ = job_.wrapWidth_ > prefix + 1 ? job_.wrapWidth_ - prefix : 1;
+    wrapStep_ = pages_.wrapWidth > prefix + 1 ? pages_.wrapWidth - prefix : 1;
     // The name is centred between the date at the left and the time at the right: it may
     // take the cells that leave one blank cell and the longer of the two on either side.
     const size_t side = std::max(std::strlen(file.dateText), std::strlen(file.timeText)) + 1;
-    const uint64_t room = job_.cellsPerLine_ > 2 * side ? job_.cellsPerLine_ - 2 * side : 0;
+    const uint64_t room = pages_.cellsPerLine > 2 * side ? pages_.cellsPerLine - 2 * side : 0;
     const size_t length = file.header.size();
     if (length > room) {
         headerShortened_ = true;
@@ -253,8 +257,8 @@ void Paginator::runWide() {
 
 template <class Blocks> __attribute__((always_inline)) inline void Paginator::runWith() {
     TextInput& in = file_.in;
-    job_.page_ = 1;
-    skipping_ = job_.page_ < job_.firstPage_;
+    pages_.page = 1;
+    skipping_ = pages_.page < pages_.firstPage;
     if (!skipping_) {
         leaveSkip();
     }
@@ -279,7 +283,7 @@ template <class Blocks> __attribute__((always_inline)) inline void Paginator::ru
             }
             // Pages do not end inside a line in form-feed-only mode: the line's last slot
             // is the page's last. An empty line without a number loses nothing.
-            if (o_.pageBreaks == 'f' && !skipping_ && lineInPage_ > job_.linesPerPage_ &&
+            if (o_.pageBreaks == 'f' && !skipping_ && lineInPage_ > pages_.linesPerPage &&
                 (o_.lineNumbers || !empty)) {
                 ++cutBottom_;
             }
@@ -299,17 +303,19 @@ template <class Blocks> __attribute__((always_inline)) inline void Paginator::ru
     }
     // Ended by the page range with text still to come: a wrapped line cut short, or more
     // input (anything left would start another page).
-    stoppedEarly_ = job_.page_ > job_.lastPage_ && job_.firstPage_ <= job_.lastPage_ &&
+    stoppedEarly_ = pages_.page > pages_.lastPage && pages_.firstPage <= pages_.lastPage &&
                     !out_.failed() && (stoppedEarly_ || in.peek() != TextInput::kEnd);
-    if (lastShown_ > 0) {
-        std::fputs(std::to_string(lastShown_).c_str(), console_);
+    if (progress_ != nullptr) {
+        if (lastShown_ > 0) {
+            std::fputs(std::to_string(lastShown_).c_str(), progress_);
+        }
+        std::fputc('\n', progress_);
     }
-    std::fputc('\n', console_);
 }
 
 void Paginator::takeSlot() {
     ++lineInPage_;
-    if (lineInPage_ >= job_.linesPerPage_ && o_.pageBreaks != 'f') {
+    if (lineInPage_ >= pages_.linesPerPage && o_.pageBreaks != 'f') {
         nextPage();
     }
 }
@@ -318,16 +324,18 @@ void Paginator::nextPage() {
     if (!skipping_) {
         endPage(false);
     }
-    ++job_.page_;
+    ++pages_.page;
     lineInPage_ = 0;
-    if (skipping_ && job_.page_ >= job_.firstPage_) {
+    if (skipping_ && pages_.page >= pages_.firstPage) {
         leaveSkip();
     }
 }
 
 void Paginator::leaveSkip() {
     skipping_ = false;
-    std::fputs(" p. ", console_);
+    if (progress_ != nullptr) {
+        std::fputs(" p. ", progress_);
+    }
 }
 
 // Whether the line gets a gray bar; moves the bar phase on (printed lines only).
@@ -501,18 +509,18 @@ void Paginator::writePiece(const char* prefix, uint32_t prefixLen, const char* t
 }
 
 void Paginator::startPage() {
-    const int32_t page = job_.page_;
+    const int32_t page = pages_.page;
     const bool oddPage = page % 2 != 0;
     if (!o_.twoUp || oddPage) {
         out_.puts("%%Page: ");
         out_.putInt(page);
         out_.put(' ');
-        out_.putInt(++job_.pagesOut_);
+        out_.putInt(++pages_.pagesOut);
         out_.puts("\nnewPage ");
     }
     if (o_.twoUp && oddPage) {
         out_.puts("gsave ");
-        if (!job_.rotate_) {
+        if (!pages_.rotate) {
             out_.puts("shiftPage ");
         }
     }
@@ -536,11 +544,18 @@ void Paginator::startPage() {
         out_.puts("header");
     }
     out_.puts("/y yTop def\n");
+    if (progress_ != nullptr) {
+        showPageNumber(page);
+    }
+}
+
+// The backspaces over the previous number and the new one, in one write per page; off a
+// terminal only the number to show at the end of the file.
+void Paginator::showPageNumber(int32_t page) {
     if (!countInPlace_) {
         lastShown_ = page;
         return;
     }
-    // The backspaces over the previous number and the new one, in one write per page.
     char shown[64];
     size_t k = 0;
     for (int i = 0; i < digitsShown_ && k < sizeof shown - 24; ++i) {
@@ -548,7 +563,7 @@ void Paginator::startPage() {
     }
     const std::string digits = std::to_string(page);
     std::memcpy(shown + k, digits.data(), digits.size());
-    std::fwrite(shown, 1, k + digits.size(), console_);
+    std::fwrite(shown, 1, k + digits.size(), progress_);
     flushConsoleNowAndThen();
     digitsShown_ = decimalDigits(page);
 }
@@ -562,13 +577,13 @@ void Paginator::flushConsoleNowAndThen() {
     ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     const int64_t ms = int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
     if (lastFlushMs_ < 0 || ms - lastFlushMs_ >= kConsoleFlushMs) {
-        std::fflush(console_);
+        std::fflush(progress_);
         lastFlushMs_ = ms;
     }
 }
 
 void Paginator::endPage(bool last) {
-    const int32_t page = job_.page_;
+    const int32_t page = pages_.page;
     pageOpen_ = false;
     if (o_.headers) {
         out_.puts("(- ");
@@ -581,7 +596,7 @@ void Paginator::endPage(bool last) {
         out_.puts("grestore\n");
         if (last) {
             out_.puts("endPage\n");
-        } else if (job_.rotate_) {
+        } else if (pages_.rotate) {
             out_.puts("shiftPage\n");
         }
     }
@@ -603,7 +618,7 @@ void Paginator::reportCuts() const {
     }
     if (stoppedEarly_) {
         reportNote("%s: printing stopped after page %d (-z sets the last page)\n", name.c_str(),
-                   static_cast<int>(job_.lastPage_));
+                   static_cast<int>(pages_.lastPage));
     }
 }
 
@@ -612,17 +627,18 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     if (!file) {
         file.reset(new InputFile);
         file->open(path);
-        file->examine(encodingSetting());
+        file->examine(context_.encoding);
     }
-    file->startReading(codePage_, unicodeGlyphs_);
+    file->startReading(context_.codePage, unicodeGlyphs_);
     if (headerName != nullptr) {
-        file->header = shownName(headerName, codePage_);
+        file->header = shownName(headerName, context_.codePage);
     }
-    FILE* console = consoleStream();
     const std::string shown = printableName(file->path.c_str());
-    std::fputs(shown.c_str(), console);
+    if (context_.progress != nullptr) {
+        std::fputs(shown.c_str(), context_.progress);
+    }
     {
-        Paginator paginator(*this, *file);
+        Paginator paginator(*options_, out(), pages_, context_, *file);
         paginator.run();
         paginator.reportCuts();
     }
@@ -632,7 +648,7 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     if (unprintable != 0) {
         reportNote("%s: %llu character%s cannot be printed in code page %d\n", shown.c_str(),
                    static_cast<unsigned long long>(unprintable), unprintable == 1 ? "" : "s",
-                   codePage_);
+                   context_.codePage);
     }
     if (err != 0) {
         reportError("Could not read %s: %s\n", shown.c_str(), std::strerror(err));

@@ -4,7 +4,6 @@
 #include "postscript/input_file.h"
 #include "postscript/ps_string.h"
 #include "support/build_info.h"
-#include "support/tray_marker.h"
 
 #include <cstring>
 #include <ctime>
@@ -30,17 +29,17 @@ PaperSpec paperFor(char paperSize, char paperTray) {
     return paper;
 }
 
-PrintJob::PrintJob(PrintOptions& options, const char* jobTitle)
-    : options_(&options), codePage_(activeCodePage()) {
-    if (!output_.open(options.outputName.c_str(), jobTitle)) {
+PrintJob::PrintJob(PrintOptions& options, const DocumentContext& context)
+    : options_(&options), context_(context) {
+    if (!output_.open(options.outputName.c_str(), context.jobTitle)) {
         openFailed_ = true;
         return;
     }
     computeGeometry();
 }
 
-PrintJob::PrintJob(PrintOptions& options, OutStream& out)
-    : options_(&options), codePage_(activeCodePage()) {
+PrintJob::PrintJob(PrintOptions& options, OutStream& out, const DocumentContext& context)
+    : options_(&options), context_(context) {
     output_.attach(out, options.outputName.c_str());
     computeGeometry();
 }
@@ -48,7 +47,7 @@ PrintJob::PrintJob(PrintOptions& options, OutStream& out)
 PrintJob::~PrintJob() = default;
 
 void PrintJob::examineInputs(OwningPtrArray<DynString>& files) {
-    const EncodingSetting setting = encodingSetting();
+    const EncodingSetting setting = context_.encoding;
     // Other fonts have no glyphs in the control slots: their inputs are read as they are.
     if (setting == EncodingSetting::CodePage || !options_->fontName.equals("Quillet")) {
         return;
@@ -79,7 +78,7 @@ std::unique_ptr<InputFile> PrintJob::takeExamined(const char* path) {
 void PrintJob::beginDocument() {
     writeHeaderComments();
     if (options_->fontName.equals("Quillet")) {
-        writeGlyphFont(out(), codePage_, unicodeGlyphs_);
+        writeGlyphFont(out(), context_.codePage, unicodeGlyphs_);
     }
     writeProlog();
     writeSetup();
@@ -137,7 +136,7 @@ void PrintJob::writeSetup() {
         o.puts(")cvn");
     }
     o.puts(" findfont fontSize scalefont setfont\n");
-    if (trayOptionsShown()) {
+    if (context_.paperSizeBlock) {
         o.puts("%%BeginPaperSize: ");
         o.puts(paper_.name);
         o.puts("\nstatusdict begin ");
@@ -150,6 +149,6 @@ void PrintJob::writeSetup() {
 void PrintJob::finishDocument() {
     OutStream& o = out();
     o.puts("%%Trailer\n%%Pages: ");
-    o.putInt(pagesOut_);
+    o.putInt(pages_.pagesOut);
     o.put('\n');
 }

@@ -8,8 +8,10 @@
 #include "support/dyn_string.h"
 #include "support/out_stream.h"
 #include "support/ptr_array.h"
+#include "support/text_decoder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -33,15 +35,53 @@ PaperSpec paperFor(char paperSize, char paperTray);
 // (64 KiB unless changed); returns the size in use before. The document is the same for any n.
 uint32_t setLinePartSize(uint32_t n);
 
+// What the run tells the document about its surroundings, so that the document layer looks
+// at neither the program file, the environment nor the console itself.
+struct DocumentContext {
+    // Whether the setup selects the paper and its tray (%%BeginPaperSize): the tray options
+    // are shown.
+    bool paperSizeBlock = true;
+    // The code page of the glyph font's codes 128 to 255 (a code page without a table of its
+    // own gives the 437 table).
+    int codePage = 437;
+    // Where each file's name and page numbers are shown while it prints; null shows nothing.
+    FILE* progress = nullptr;
+    // Whether progress is a terminal, where the page number overwrites itself; elsewhere (a
+    // log file) each file's line ends with its last page, so no backspaces pile up.
+    bool progressInPlace = false;
+    // The title a spooler gives the job.
+    const char* jobTitle = "stdin";
+    // How the inputs are read (QUILLET_ENCODING).
+    EncodingSetting encoding = EncodingSetting::Auto;
+};
+
+// What pagination reads and advances of a job: what fits a page, the page range and the
+// counters. The job owns it; printFile hands it to the pages of each file.
+struct PageState {
+    bool rotate = false;
+    // Text lines per page; zero or negative when the settings leave no room (each page then
+    // holds one line).
+    int32_t linesPerPage = 0;
+    uint64_t cellsPerLine = 0;
+    uint32_t wrapWidth = 80;
+    // The page range, 32-bit so that two-up can round 32767 up to a whole sheet.
+    int32_t firstPage = 1;
+    int32_t lastPage = 999;
+    // The current page within the current file (restarts at 1 per file) and the sheets
+    // written so far: 32-bit, since real files pass 32767 pages.
+    int32_t page = 0;
+    int32_t pagesOut = 0;
+};
+
 class PrintJob {
   public:
     // Opens the output named by options.outputName and computes the geometry, writing the
     // adjusted values back into options. When the output cannot be opened, openFailed() is
     // true after "Unable to open " + name + " for output\n" on standard error. A spooler gets
-    // jobTitle as the job's title.
-    explicit PrintJob(PrintOptions& options, const char* jobTitle = "stdin");
+    // the context's job title.
+    explicit PrintJob(PrintOptions& options, const DocumentContext& context = {});
     // The same, writing the document into a stream the caller owns (tests).
-    PrintJob(PrintOptions& options, OutStream& out);
+    PrintJob(PrintOptions& options, OutStream& out, const DocumentContext& context = {});
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
     ~PrintJob();
@@ -56,7 +96,7 @@ class PrintJob {
     // Writes the header comments, the glyph font (font "Quillet" only), the prolog and the
     // setup. The creation date is the local time of this call.
     void beginDocument();
-    // Prints one input file as pages of the document and shows its progress on the console;
+    // Prints one input file as pages of the document and shows its progress (the context's);
     // the path "-" is standard input, shown as "stdin" and dated by the run.
     // The headers name the file by headerName when one is given (a print server's job
     // title), else by its path. False (after a one-line message on standard error) when the
@@ -72,27 +112,26 @@ class PrintJob {
 
     // Geometry and counters, as computed and written (points; sheets).
     const PaperSpec& paper() const { return paper_; }
-    bool rotate() const { return rotate_; }
+    bool rotate() const { return pages_.rotate; }
     float xMin() const { return xMin_; }
     float yMin() const { return yMin_; }
     float xMax() const { return xMax_; }
     float yMax() const { return yMax_; }
-    int32_t linesPerPage() const { return linesPerPage_; }
+    int32_t linesPerPage() const { return pages_.linesPerPage; }
     // Character cells of 0.6 x font size that fit the text width (0 when none): text past
     // them is cut off at the right margin.
-    uint64_t cellsPerLine() const { return cellsPerLine_; }
+    uint64_t cellsPerLine() const { return pages_.cellsPerLine; }
     // Characters per wrapped piece (-W), the number and its blank included: 80, or fewer
     // when fewer cells fit, at least 1.
-    uint32_t wrapWidth() const { return wrapWidth_; }
+    uint32_t wrapWidth() const { return pages_.wrapWidth; }
     static constexpr uint32_t kMaxWrapWidth = 80;
-    int32_t pagesOut() const { return pagesOut_; }
+    static_assert(PageState{}.wrapWidth == kMaxWrapWidth);
+    int32_t pagesOut() const { return pages_.pagesOut; }
     // The page range in effect (two-up widens it to whole sheets).
-    int32_t firstPage() const { return firstPage_; }
-    int32_t lastPage() const { return lastPage_; }
+    int32_t firstPage() const { return pages_.firstPage; }
+    int32_t lastPage() const { return pages_.lastPage; }
 
   private:
-    friend class Paginator;
-
     void computeGeometry();
     // The examined input kept open for path, or null.
     std::unique_ptr<InputFile> takeExamined(const char* path);
@@ -102,26 +141,14 @@ class PrintJob {
     OutStream& out() { return output_.stream(); }
 
     PrintOptions* options_;
+    DocumentContext context_;
     bool openFailed_ = false;
     DocumentOutput output_;
     PaperSpec paper_;
-    bool rotate_ = false;
     float xMin_ = 0, xMax_ = 0, yMin_ = 0, yMax_ = 0;
-    // Text lines per page; zero or negative when the settings leave no room (each page then
-    // holds one line).
-    int32_t linesPerPage_ = 0;
-    uint64_t cellsPerLine_ = 0;
-    uint32_t wrapWidth_ = kMaxWrapWidth;
-    // The current page within the current file (restarts at 1 per file) and the sheets
-    // written so far: 32-bit, since real files pass 32767 pages.
-    int32_t page_ = 0;
-    int32_t pagesOut_ = 0;
-    // The page range, 32-bit so that two-up can round 32767 up to a whole sheet.
-    int32_t firstPage_ = 1;
-    int32_t lastPage_ = 999;
+    PageState pages_;
     float sheetHeight_ = 0; // paper height, two-up only
     float dropFactor_ = 0;  // gray bar bottom below the base line
-    int codePage_ = 437;    // QUILLET_CODEPAGE
     // Some input is Unicode text: the control-code slots carry the extra glyphs.
     bool unicodeGlyphs_ = false;
     std::vector<std::unique_ptr<InputFile>> examined_;

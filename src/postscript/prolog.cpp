@@ -41,12 +41,12 @@ int16_t toSetting(int32_t value) {
 void PrintJob::computeGeometry() {
     PrintOptions& o = *options_;
     paper_ = paperFor(o.paperSize, o.paperTray);
-    pagesOut_ = 0;
+    pages_.pagesOut = 0;
     if (o.headersAndNumbers) {
         o.headers = 1;
         o.lineNumbers = 1;
     }
-    rotate_ = (o.landscape != 0) != (o.twoUp != 0);
+    pages_.rotate = (o.landscape != 0) != (o.twoUp != 0);
     // A font scaled to nothing cannot be shown (PostScript stops with undefinedresult):
     // a size below 1 point is raised to 1, as margins are raised to their minimum.
     if (o.fontSize < 1) {
@@ -58,8 +58,8 @@ void PrintJob::computeGeometry() {
     o.bottomMargin = raisedMargin(o.bottomMargin);
     double width = paper_.width;
     double height = paper_.height;
-    firstPage_ = o.firstPage;
-    lastPage_ = o.lastPage;
+    pages_.firstPage = o.firstPage;
+    pages_.lastPage = o.lastPage;
     if (o.twoUp) {
         // Each half of a sheet is drawn at half scale on twice the paper width.
         o.leftMargin = stored(2.0 * o.leftMargin);
@@ -69,20 +69,20 @@ void PrintJob::computeGeometry() {
         width *= 2;
         sheetHeight_ = stored(height);
         // Whole sheets: start on an odd page, end on an even one.
-        if (firstPage_ % 2 == 0) {
-            --firstPage_;
+        if (pages_.firstPage % 2 == 0) {
+            --pages_.firstPage;
         }
-        if (lastPage_ % 2 != 0) {
-            ++lastPage_;
+        if (pages_.lastPage % 2 != 0) {
+            ++pages_.lastPage;
         }
-        o.firstPage = toSetting(firstPage_);
-        o.lastPage = toSetting(lastPage_);
+        o.firstPage = toSetting(pages_.firstPage);
+        o.lastPage = toSetting(pages_.lastPage);
     }
     xMin_ = stored(double(o.leftMargin) * 72);
     xMax_ = stored(width - double(o.rightMargin) * 72);
     yMin_ = stored(double(o.bottomMargin) * 72);
     yMax_ = stored(height - double(o.topMargin) * 72);
-    if (rotate_) {
+    if (pages_.rotate) {
         std::swap(xMin_, yMin_);
         std::swap(xMax_, yMax_);
     }
@@ -97,13 +97,13 @@ void PrintJob::computeGeometry() {
     // limited to it, and one that is not a number (no height at all) counts as no room.
     double lines = std::trunc(double(avail) / double(o.lineHeight));
     if (std::isnan(lines)) {
-        linesPerPage_ = 0;
+        pages_.linesPerPage = 0;
     } else if (lines > INT32_MAX) {
-        linesPerPage_ = INT32_MAX;
+        pages_.linesPerPage = INT32_MAX;
     } else if (lines < INT32_MIN) {
-        linesPerPage_ = INT32_MIN;
+        pages_.linesPerPage = INT32_MIN;
     } else {
-        linesPerPage_ = static_cast<int32_t>(lines);
+        pages_.linesPerPage = static_cast<int32_t>(lines);
     }
     dropFactor_ = stored(double(o.lineHeight) * 0.28125 + 0.40625);
     // Cells of 0.6 x font size (the advance of Courier and of the glyph font) that fit the
@@ -111,10 +111,12 @@ void PrintJob::computeGeometry() {
     // number. A width that is not a number (no room) counts as no cell.
     const double cells = std::floor(5 * (double(xMax_) - double(xMin_)) / (3 * double(o.fontSize)));
     constexpr double kManyCells = 1e18;
-    cellsPerLine_ = !(cells > 0) ? 0 : cells > kManyCells ? uint64_t(kManyCells) : uint64_t(cells);
-    wrapWidth_ = cellsPerLine_ >= kMaxWrapWidth ? kMaxWrapWidth
-                 : cellsPerLine_ >= 1           ? static_cast<uint32_t>(cellsPerLine_)
-                                                : 1;
+    pages_.cellsPerLine = !(cells > 0)         ? 0
+                          : cells > kManyCells ? uint64_t(kManyCells)
+                                               : uint64_t(cells);
+    pages_.wrapWidth = pages_.cellsPerLine >= kMaxWrapWidth ? kMaxWrapWidth
+                       : pages_.cellsPerLine >= 1 ? static_cast<uint32_t>(pages_.cellsPerLine)
+                                                  : 1;
 }
 
 void PrintJob::writeProlog() {
@@ -147,7 +149,7 @@ void PrintJob::writeProlog() {
     if (o.twoUp) {
         s.puts(" .5 .5 scale");
     }
-    if (rotate_) {
+    if (pages_.rotate) {
         s.puts(" rotatePage");
     }
     s.puts("}bind\ndef");
@@ -172,14 +174,14 @@ void PrintJob::writeProlog() {
                "/right{width xMax exch\nsub}bind def"
                "/width{dup stringwidth pop}bind def\n");
     }
-    if (rotate_) {
+    if (pages_.rotate) {
         s.puts("/rotatePage{0 0 moveto ");
         putNumber(s, stored(double(yMin_) + double(yMax_)));
         s.puts(" 0 translate 90 rotate}bind def\n");
     }
     if (o.twoUp) {
         s.puts("/shiftPage{");
-        if (rotate_) {
+        if (pages_.rotate) {
             putNumber(s, sheetHeight_);
             s.puts(" 0");
         } else {

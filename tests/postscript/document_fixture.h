@@ -1,86 +1,45 @@
 #pragma once
 // Helpers for the document tests: build a PrintJob on a string stream from options set in
-// the test, print real fixture files, capture the console, pin file dates.
+// the test, print real fixture files, capture the progress, pin file dates.
 
 #include "options/print_options.h"
 #include "postscript/print_job.h"
-#include "support/console.h"
 #include "testsupport/run_program.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
-#include <pty.h>
 #include <string>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 #include <utime.h>
 #include <vector>
 
 namespace doctest {
 
-// Collects what is written to the console (consoleStream()) while it lives: through a file,
-// or with terminal, through a pseudo-terminal (raw, so line feeds stay as written).
-class ConsoleCapture {
+// A progress stream for a job (DocumentContext::progress), read back as text.
+class ProgressCapture {
   public:
-    explicit ConsoleCapture(bool terminal = false) : stream_(consoleStream()) {
-        std::fflush(stream_);
-        saved_ = ::dup(::fileno(stream_));
-        int target = -1;
-        if (terminal) {
-            int pane = -1;
-            if (::openpty(&master_, &pane, nullptr, nullptr, nullptr) == 0) {
-                termios raw{};
-                ::tcgetattr(pane, &raw);
-                ::cfmakeraw(&raw);
-                ::tcsetattr(pane, TCSANOW, &raw);
-                target = pane;
-            }
-        } else {
-            file_ = std::tmpfile();
-            target = ::fileno(file_);
-        }
-        ::dup2(target, ::fileno(stream_));
-        if (terminal && target >= 0) {
-            ::close(target);
-        }
+    ProgressCapture() : stream_(::open_memstream(&data_, &size_)) {}
+    ~ProgressCapture() {
+        std::fclose(stream_);
+        std::free(data_);
     }
-    ~ConsoleCapture() { text(); }
-    // Everything captured so far; ends the capture.
+    ProgressCapture(const ProgressCapture&) = delete;
+    ProgressCapture& operator=(const ProgressCapture&) = delete;
+
+    FILE* stream() const { return stream_; }
+    // Everything shown so far.
     std::string text() {
-        if (saved_ >= 0) {
-            std::fflush(stream_);
-            ::dup2(saved_, ::fileno(stream_));
-            ::close(saved_);
-            saved_ = -1;
-            if (file_ != nullptr) {
-                std::rewind(file_);
-                int c;
-                while ((c = std::fgetc(file_)) != EOF) {
-                    captured_ += static_cast<char>(c);
-                }
-                std::fclose(file_);
-            } else if (master_ >= 0) {
-                // With the terminal's last descriptor closed, reading ends after its data.
-                char buf[4096];
-                ssize_t n;
-                while ((n = ::read(master_, buf, sizeof buf)) > 0) {
-                    captured_.append(buf, static_cast<size_t>(n));
-                }
-                ::close(master_);
-            }
-        }
-        return captured_;
+        std::fflush(stream_);
+        return std::string(data_, size_);
     }
 
   private:
+    char* data_ = nullptr;
+    size_t size_ = 0;
     FILE* stream_;
-    FILE* file_ = nullptr;
-    int master_ = -1;
-    int saved_ = -1;
-    std::string captured_;
 };
 
 // Local time is UTC in these tests, so file dates print the same everywhere.
@@ -103,8 +62,8 @@ inline void setFileTime(const std::string& path, int year, int month, int day, i
     ::utime(path.c_str(), &times);
 }
 
-// Options with the console kept on standard output and a font without the glyph font, so
-// document texts stay short; tests that need the default font set it back.
+// Options with a font without the glyph font, so document texts stay short; tests that need
+// the default font set it back.
 inline PrintOptions plainOptions() {
     PrintOptions o;
     o.fontName.assign("Courier");
@@ -120,14 +79,17 @@ struct PrintedDocument {
     bool allRead = true;
 };
 
-// With terminal, the console is a terminal (see ConsoleCapture).
+// With terminal, the progress is shown as on a terminal (DocumentContext::progressInPlace);
+// the rest of the context as given.
 inline PrintedDocument printDocumentText(PrintOptions options,
                                          const std::vector<std::string>& files,
-                                         bool terminal = false) {
+                                         bool terminal = false, DocumentContext context = {}) {
     StringOutStream out;
     PrintedDocument doc;
-    ConsoleCapture console(terminal);
-    PrintJob job(options, out);
+    ProgressCapture progress;
+    context.progress = progress.stream();
+    context.progressInPlace = terminal;
+    PrintJob job(options, out, context);
     job.beginDocument();
     for (const auto& f : files) {
         doc.allRead = job.printFile(f.c_str()) && doc.allRead;
@@ -135,7 +97,7 @@ inline PrintedDocument printDocumentText(PrintOptions options,
     job.finishDocument();
     doc.sheets = job.pagesOut();
     doc.text = out.str();
-    doc.console = console.text();
+    doc.console = progress.text();
     return doc;
 }
 

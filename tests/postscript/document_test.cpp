@@ -83,6 +83,39 @@ TEST(Document, OtherFontAndPaperWithTray) {
               std::string::npos);
 }
 
+// What the run tells the job: without the paper-size block the setup selects no paper, the
+// glyph font follows the code page it is given, and no progress stream shows nothing.
+TEST(Document, FollowsItsContext) {
+    DocumentContext hidden;
+    hidden.paperSizeBlock = false;
+    EXPECT_NE(printDocumentText(PrintOptions{}, {}, false, hidden)
+                  .text.find("%%BeginSetup\n/Quillet findfont fontSize scalefont setfont\n"
+                             "%%EndSetup\n"),
+              std::string::npos);
+
+    DocumentContext cp850;
+    cp850.codePage = 850;
+    const std::string with437 = documentFor(PrintOptions{});
+    const std::string with850 = printDocumentText(PrintOptions{}, {}, false, cp850).text;
+    const auto fontOf = [](const std::string& doc) {
+        const size_t start = doc.find("%%EndComments"), end = doc.find("/fontSize ");
+        return doc.substr(start, end - start);
+    };
+    EXPECT_NE(fontOf(with850), fontOf(with437));
+
+    testsupport::TempDir dir;
+    const std::string path = dir.write("a.txt", "one\n");
+    PrintOptions options = plainOptions();
+    StringOutStream out;
+    PrintJob job(options, out); // no progress stream
+    job.beginDocument();
+    EXPECT_TRUE(job.printFile(path.c_str()));
+    job.finishDocument();
+    const doctest::PrintedDocument shown = printDocumentText(plainOptions(), {path});
+    EXPECT_EQ(shown.console, path + " p. 1\n");
+    EXPECT_EQ(doctest::pagesOf(out.str()), doctest::pagesOf(shown.text));
+}
+
 // A font name that is no PostScript name as it stands goes in as a string: delimiters
 // escaped, control bytes as octal escapes so no line of the setup is broken.
 TEST(Document, FontNameAsAString) {
