@@ -147,20 +147,33 @@ TEST_F(ArgFileSearch, AByteOrderMarkStartingTheFileIsSkipped) {
     }
 }
 
+// The program's arguments: "quillet", then the given words, as main receives them.
+class Arguments {
+  public:
+    explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {
+        words_.insert(words_.begin(), "quillet");
+        for (std::string& w : words_) {
+            pointers_.push_back(w.data());
+        }
+        pointers_.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(words_.size()); }
+    char** argv() { return pointers_.data(); }
+
+  private:
+    std::vector<std::string> words_;
+    std::vector<char*> pointers_;
+};
+
 // collectArgs in the same surroundings: configuration words first, response files in place.
 class CollectArgs : public ArgFileSearch {
   protected:
     bool collect(std::vector<std::string> args) {
-        args.insert(args.begin(), "quillet");
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
+        Arguments arguments(std::move(args));
         OptionTable table(options, true);
         OwningPtrArray<DynString> list(1, 8);
         testsupport::MessageCapture capture;
-        const bool ok = collectArgs(table.set, static_cast<int>(args.size()), argv.data(), list);
+        const bool ok = collectArgs(table.set, arguments.argc(), arguments.argv(), list);
         messages = capture.text();
         names = texts(list);
         return ok;
@@ -272,21 +285,15 @@ TEST_F(ArgFileSearch, RunOptionsUsesTheScreenAndTheExpanderItIsHanded) {
         {{"-?"}, "typed", false, false, ""},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), "quillet");
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
+        Arguments arguments(c.args);
         PrintOptions options;
         OptionTable table(options, true);
         OwningPtrArray<DynString> files(1, 8);
         Handed::calls.clear();
         Handed::screenTypes = c.screenTypes;
         Handed::screenAsksHelp = c.screenAsksHelp;
-        EXPECT_EQ(runOptions(table.set, static_cast<int>(args.size()), argv.data(), files,
-                             Handed::screen, Handed::expand),
+        EXPECT_EQ(runOptions(table.set, arguments.argc(), arguments.argv(), files, Handed::screen,
+                             Handed::expand),
                   c.ok)
             << c.calls;
         EXPECT_EQ(Handed::calls, c.calls);
