@@ -259,7 +259,7 @@ class SchedulerMessages : public MessageSink {
             text.append(lines.substr(0, n));
             lines.remove_prefix(n);
         }
-        if (text.back() != '\n') {
+        if (!text.empty() && text.back() != '\n') {
             text += '\n';
         }
         std::fwrite(text.data(), 1, text.size(), stderr);

@@ -2,8 +2,8 @@
 // The typed option objects: one object per option letter parses that letter's word from the
 // command line, the configuration file or a response file, builds the letter's control on
 // the options screen (through OptionControls, which the dialog layer implements) and takes
-// its value back from there. Each object writes straight into
-// its field of PrintOptions through the pointer it holds, so the record must outlive it.
+// its value back from there. Each object writes straight into its field of PrintOptions
+// through the pointer it holds, so the record must outlive it.
 //
 // Also the set that holds every option of one run together with the layout values and the
 // static texts of the options screen.
@@ -22,7 +22,7 @@ class OptionControls {
     virtual ~OptionControls();
     // A check box in the flags group for the flag byte target.
     virtual void addFlag(const char* label, uint8_t* target) = 0;
-    // A labelled input field at column x, row y (both -1: below the previous field); picture
+    // A labelled input field at column x, row y (-1 in either: below the previous field); picture
     // is its template, one underscore per character. One kind per setting type.
     virtual void addTextField(int16_t x, int16_t y, const char* label, const char* picture,
                               DynString* target) = 0;
