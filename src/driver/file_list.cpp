@@ -3,6 +3,7 @@
 #include "support/console.h"
 #include "support/file_names.h"
 #include "support/messages.h"
+#include "support/text_decoder.h"
 
 #include <cstring>
 #include <string>
@@ -10,8 +11,9 @@
 
 namespace {
 
-// Matches one half (name or extension) of a DOS pattern.
-bool matchHalf(const char* p, size_t pn, const char* s, size_t sn) {
+// Matches one half (name or extension) of a DOS pattern; with utf8, '?' takes a whole UTF-8
+// character.
+bool matchHalf(const char* p, size_t pn, const char* s, size_t sn, bool utf8) {
     size_t j = 0;
     for (size_t i = 0; i < pn; ++i) {
         if (p[i] == '*') {
@@ -19,7 +21,7 @@ bool matchHalf(const char* p, size_t pn, const char* s, size_t sn) {
         }
         if (p[i] == '?') {
             if (j < sn) {
-                ++j;
+                j += utf8 ? utf8CharLength(s + j, sn - j) : 1;
             }
             continue;
         }
@@ -45,7 +47,7 @@ void splitAtLastDot(const char* s, size_t& baseLen, const char*& ext) {
 
 } // namespace
 
-bool dosMatch(const char* pattern, const char* name) {
+bool dosMatch(const char* pattern, const char* name, bool utf8Names) {
     size_t patternBase = 0, nameBase = 0;
     const char* patternExt = nullptr;
     const char* nameExt = nullptr;
@@ -55,8 +57,8 @@ bool dosMatch(const char* pattern, const char* name) {
     if (std::strchr(pattern, '.') == nullptr && std::strchr(name, '.') != nullptr) {
         return false;
     }
-    return matchHalf(pattern, patternBase, name, nameBase) &&
-           matchHalf(patternExt, std::strlen(patternExt), nameExt, std::strlen(nameExt));
+    return matchHalf(pattern, patternBase, name, nameBase, utf8Names) &&
+           matchHalf(patternExt, std::strlen(patternExt), nameExt, std::strlen(nameExt), utf8Names);
 }
 
 bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& files) {

@@ -5,12 +5,14 @@
 
 #include "support/dyn_string.h"
 #include "support/ptr_array.h"
+#include "support/text_decoder.h"
 
 // True when name matches the DOS pattern: name and extension are split at the last '.'; in
 // each half '*' matches the rest of the half and '?' one character or the end of the half;
 // letters compare without regard to ASCII case. A pattern without '.' matches only names
-// without '.'.
-bool dosMatch(const char* pattern, const char* name);
+// without '.'. A character is one byte, or with utf8Names (a UTF-8 locale) a whole valid
+// UTF-8 sequence.
+bool dosMatch(const char* pattern, const char* name, bool utf8Names = utf8Locale());
 
 // Expands every name (DOS wildcards in its file part) into the regular, non-hidden files it
 // matches, sorted by name, and appends each path (directory part as typed, file name as the

@@ -95,6 +95,13 @@ bool isValidUtf8(const char* data, size_t n, bool whole) {
     return true;
 }
 
+size_t utf8CharLength(const char* data, size_t n) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
+    uint32_t c = 0;
+    const int len = *p < 0x80 ? 1 : sequenceAt(p, p + n, c);
+    return len > 0 ? static_cast<size_t>(len) : 1;
+}
+
 TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n, bool whole,
                             size_t& bom) {
     bom = 0;

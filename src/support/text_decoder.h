@@ -32,6 +32,10 @@ TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n,
 // whole is set).
 bool isValidUtf8(const char* data, size_t n, bool whole);
 
+// The length of the character that starts the n bytes at data (n > 0): 2 to 4 for a valid,
+// complete UTF-8 sequence, 1 for any other byte. Never fails.
+size_t utf8CharLength(const char* data, size_t n);
+
 // True when the locale's character set (nl_langinfo(CODESET) of the environment's locale)
 // is UTF-8; asked once.
 bool utf8Locale();

@@ -35,6 +35,37 @@ TEST(DosMatch, FollowsTheDosRulesWithoutRegardToCase) {
     }
 }
 
+// In a UTF-8 locale '?' stands for one character however many bytes it takes; a byte that
+// starts no valid sequence is a character of its own.
+TEST(DosMatch, QuestionMarkTakesAUtf8CharacterInAUtf8Locale) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool asBytes;
+        bool asUtf8;
+    } cases[] = {
+        {"?bersicht.txt",
+         "\xC3\x9C"
+         "bersicht.txt",
+         false, true}, // Ü, 2 bytes
+        {"caf?.TXT", "Caf\xC3\xA9.txt", false, true},
+        {"?.txt", "\xE6\x97\xA5.txt", false, true}, // 3 bytes
+        {"x?y", "x\xF0\x9F\x98\x80y", false, true}, // 4 bytes
+        {"??", "\xC3\xA9", true, true},             // '?' also matches the end
+        {"?", "\xC3", true, true},                  // a lone lead byte
+        {"?a",
+         "\xC3"
+         "a",
+         true, true},                        // a lead byte cut short
+        {"?", "\xED\xA0\x80", false, false}, // a surrogate: three bytes
+        {"?.?", "\xC3\xA9.\xC3\xA9", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dosMatch(c.pattern, c.name, false), c.asBytes) << c.pattern << " vs " << c.name;
+        EXPECT_EQ(dosMatch(c.pattern, c.name, true), c.asUtf8) << c.pattern << " vs " << c.name;
+    }
+}
+
 // A directory with files the DOS way of matching must tell apart.
 class ExpandNames : public ::testing::Test {
   protected:
