@@ -3,10 +3,14 @@
 
 #include "dialog/dialog.h"
 
+#include "support/text_decoder.h"
+#include "winlib/cp437.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 // ----- DialogControl ------------------------------------------------------------------------
 
@@ -102,11 +106,20 @@ void EditControl::store() {
 TextEdit::TextEdit(Dialog& d, int16_t x, int16_t y, const char* text, const char* picture,
                    DynString* t)
     : EditControl(d, x, y, text, picture), target(t) {
-    start(target->c_str());
+    // In a UTF-8 locale the setting's text is UTF-8 and the screen shows code page 437: the
+    // field holds the text in screen codes, so what is typed beyond ASCII is kept, and it
+    // goes back to UTF-8 on OK. A text the screen cannot show keeps its bytes, and then only
+    // ASCII can be typed.
+    std::string shown;
+    screenCodes_ = utf8Locale() && utf8ToCp437(target->c_str(), shown);
+    if (screenCodes_) {
+        FldSetType(field, FLD_PRINTABLE | FLD_HIGH);
+    }
+    start(screenCodes_ ? shown.c_str() : target->c_str());
 }
 
 void TextEdit::setFromText(const char* text) {
-    target->assign(text);
+    target->assign(screenCodes_ ? cp437TextToUtf8(text).c_str() : text);
 }
 
 IntEdit::IntEdit(Dialog& d, int16_t x, int16_t y, const char* text, const char* picture, int16_t* t)

@@ -143,7 +143,8 @@ class EditControl : public LabeledControl {
     DynString startText_;
 };
 
-// A field for a text setting.
+// A field for a text setting. In a UTF-8 locale a UTF-8 text the screen can show is edited
+// in the screen's code page (characters 128..255 can be typed) and stored as UTF-8 again.
 class TextEdit : public EditControl {
   public:
     // Starts with the target's text (cut to the field's length).
@@ -153,6 +154,9 @@ class TextEdit : public EditControl {
     void setFromText(const char* text) override;
 
     DynString* target;
+
+  private:
+    bool screenCodes_ = false; // the field holds the target's text in screen codes
 };
 
 // A field for a 16-bit integer setting; accepts digits only.

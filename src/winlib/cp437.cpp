@@ -52,3 +52,42 @@ std::string cp437ToUtf8(uint8_t code) {
     }
     return out;
 }
+
+bool utf8ToCp437(const char* text, std::string& out) {
+    out.clear();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p++);
+            continue;
+        }
+        int len = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : *p >= 0xC0 ? 2 : 0;
+        char32_t u = len == 0 ? 0 : (*p & (0x7F >> len));
+        for (int i = 1; i < len; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                return false; // also the end of the text
+            }
+            u = (u << 6) | (p[i] & 0x3F);
+        }
+        int code = 128;
+        while (code < 256 && kCp437Glyphs[code] != u) {
+            ++code;
+        }
+        // Every glyph of 128..255 is a two- or three-byte character; an overlong spelling
+        // of one is no UTF-8.
+        if (len == 0 || code == 256 || len != (u < 0x800 ? 2 : 3)) {
+            return false;
+        }
+        out += static_cast<char>(code);
+        p += len;
+    }
+    return true;
+}
+
+std::string cp437TextToUtf8(const char* text) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+        out += *p < 0x80 ? std::string(1, static_cast<char>(*p)) : cp437ToUtf8(*p);
+    }
+    return out;
+}

@@ -58,7 +58,7 @@ bool accepts(uint8_t type, unsigned ch) {
     if (ch > 255) {
         return false;
     }
-    if (type == 0) {
+    if (type == 0 || ((type & FLD_HIGH) && ch >= 128)) {
         return true;
     }
     if (type & FLD_PRINTABLE) {

@@ -327,6 +327,9 @@ constexpr uint8_t FLD_DIGITS = 0x04;
 constexpr uint8_t FLD_SPACE = 0x08;
 constexpr uint8_t FLD_SIGNS = 0x10;
 constexpr uint8_t FLD_POINT = 0x20;
+// Code-page characters 128..255, also beside FLD_PRINTABLE (what a UTF-8 terminal types
+// beyond ASCII, turned into the codes the screen shows).
+constexpr uint8_t FLD_HIGH = 0x40;
 
 // A one-line input field: a label and a template in which each underscore is one character of
 // the value. Invariant: strlen(value) equals the number of underscores in `tmpl`; the i-th

@@ -117,6 +117,28 @@ TEST_F(OptionsScreenTerminal, SystemPaperIsTheStartingChoice) {
     EXPECT_NE(readFile(dir.file("out.ps")).find("%%BoundingBox: 0 0 595 842\n"), std::string::npos);
 }
 
+// In a UTF-8 terminal the fields show and take characters beyond ASCII as the screen's code
+// page: a name typed with accents finds the file of that UTF-8 name, and an output name from
+// QUILLET.CFG is edited character by character and written back in UTF-8.
+TEST_F(OptionsScreenTerminal, AccentedNamesTypedInAUtf8Terminal) {
+    dir.write("\u00dcbersicht-caf\u00e9.txt", "first line\n");
+    dir.write("QUILLET.CFG", "-o\u00e4.ps\n");
+    TmuxPane& pane = start();
+    ASSERT_TRUE(pane.waitForText("Output to  \u00e4.ps")) << pane.capture();
+    pane.type("\u00dcbersicht-caf\u00e9.txt");
+    ASSERT_TRUE(pane.waitForText("Input files  \u00dcbersicht-caf\u00e9.txt")) << pane.capture();
+    pane.keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab");
+    pane.type("\u00e9");
+    ASSERT_TRUE(pane.waitForText("Output to  \u00e9.ps")) << pane.capture();
+    pane.keys("Enter");
+
+    expectPaneBack(pane, 0);
+    EXPECT_EQ(pane.line(3), "\u00dcbersicht-caf\u00e9.txt p.1") << pane.capture();
+    const std::string doc = readFile(dir.file("\u00e9.ps"));
+    EXPECT_NE(doc.find("(first line)"), std::string::npos) << doc.substr(0, 200);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("\u00e4.ps")));
+}
+
 TEST_F(OptionsScreenTerminal, EscEndsWithoutWriting) {
     TmuxPane& pane = start();
     expectScreen(pane);

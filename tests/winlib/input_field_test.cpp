@@ -1,6 +1,7 @@
 // Input fields and the field editor on the virtual backend.
 
 #include "input_fixture.h"
+#include "winlib/cp437.h"
 
 #include <cstring>
 #include <string>
@@ -310,13 +311,43 @@ TEST_P(FieldClasses, AcceptOnlyTheirCharacters) {
     EXPECT_EQ(std::string(f->value), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, FieldClasses,
-                         ::testing::Values(ClassCase{FLD_PRINTABLE, "aZ 9-.~", "\x01\x7f"},
-                                           ClassCase{FLD_DIGITS, "0123", "a -+.x"},
-                                           ClassCase{FLD_DIGITS | FLD_POINT, "1.5", "a -+"},
-                                           ClassCase{FLD_LETTERS | FLD_SPACE, "ab CD", "1.-"},
-                                           ClassCase{FLD_SIGNS, "+-", "a1 ."},
-                                           ClassCase{FLD_ANY, "\x01\x7f\xe9", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, FieldClasses,
+    ::testing::Values(ClassCase{FLD_PRINTABLE, "aZ 9-.~", "\x01\x7f\x82"},
+                      ClassCase{FLD_PRINTABLE | FLD_HIGH, "a\x82\xff~", "\x01\x7f"},
+                      ClassCase{FLD_DIGITS | FLD_HIGH, "1\x80", "a "},
+                      ClassCase{FLD_DIGITS, "0123", "a -+.x"},
+                      ClassCase{FLD_DIGITS | FLD_POINT, "1.5", "a -+"},
+                      ClassCase{FLD_LETTERS | FLD_SPACE, "ab CD", "1.-"},
+                      ClassCase{FLD_SIGNS, "+-", "a1 ."}, ClassCase{FLD_ANY, "\x01\x7f\xe9", ""}));
+
+// Field text in screen codes and back: UTF-8 the screen shows converts both ways; invalid,
+// overlong or unshown characters do not convert.
+TEST(ScreenCodes, Utf8TextConvertsWhereTheScreenShowsIt) {
+    struct Case {
+        const char* utf8;
+        const char* codes; // null: no conversion
+    } cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"\u00dcber caf\u00e9 \u2554\u2550\u00a0", "\x9a"
+                                                   "ber caf\x82 \xc9\xcd\xff"},
+        {"\u20ac", nullptr},       // not on the screen
+        {"\xe6\x97\xa5", nullptr}, // CJK
+        {"caf\xc3", nullptr},      // cut short
+        {"\xc3(", nullptr},        // no continuation
+        {"\xe0\x83\xa9", nullptr}, // overlong e acute
+        {"\x82", nullptr},         // a code-page byte
+    };
+    for (const Case& c : cases) {
+        std::string codes;
+        const bool converted = utf8ToCp437(c.utf8, codes);
+        EXPECT_EQ(converted, c.codes != nullptr) << c.utf8;
+        if (converted && c.codes != nullptr) {
+            EXPECT_EQ(codes, c.codes);
+            EXPECT_EQ(cp437TextToUtf8(codes.c_str()), c.utf8);
+        }
+    }
+}
 
 TEST_F(FieldTest, ClassCheckCanBeTurnedOff) {
     LibSetSetting(SET_FIELD_CHECK_CLASS, 0);
