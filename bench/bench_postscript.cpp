@@ -1,5 +1,5 @@
 // Microbenchmarks of the PostScript side of the printing path: the string writer, one whole
-// page and a whole document of the corpus, each through PrintJob::printFile on a real file, with
+// page and a whole document of the corpus (code page and UTF-8), each through PrintJob::printFile on a real file, with
 // default settings and with headers and line numbers (-b). The document goes to a stream that
 // discards it, so only Quillet's own work is measured.
 
@@ -77,9 +77,11 @@ const TempText& pageFile() {
     return file;
 }
 
-const TempText& corpusFile() {
-    static const TempText file(bench::makeCorpus(bench::corpusBytes()));
-    return file;
+// The corpus, or with utf8 the UTF-8 corpus of the same size.
+const TempText& corpusFile(bool utf8) {
+    static const TempText codePage(bench::makeCorpus(bench::corpusBytes()));
+    static const TempText unicode(bench::makeCorpus(bench::corpusBytes(), 1, true));
+    return utf8 ? unicode : codePage;
 }
 
 // Every corpus line as printing writes it: the whole string with its "out" tail, from a line
@@ -145,11 +147,15 @@ void BM_WholePage(benchmark::State& state) {
 }
 BENCHMARK(BM_WholePage)->Arg(0)->Arg(1)->ArgName("b");
 
-// The whole corpus as one document body.
+// The whole corpus as one document body (b: -b; utf8: the UTF-8 corpus, read as UTF-8).
 void BM_Document(benchmark::State& state) {
-    printRepeatedly(state, corpusFile().path(), corpusFile().size());
+    const TempText& file = corpusFile(state.range(1) != 0);
+    printRepeatedly(state, file.path(), file.size());
 }
-BENCHMARK(BM_Document)->Arg(0)->Arg(1)->ArgName("b")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Document)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"b", "utf8"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

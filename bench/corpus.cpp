@@ -1,5 +1,7 @@
 #include "corpus.h"
 
+#include <iterator>
+
 namespace bench {
 
 namespace {
@@ -16,9 +18,24 @@ const char* const kWords[] = {
 };
 constexpr uint32_t kWordCount = std::size(kWords);
 
+// The words the UTF-8 corpus spells with accents, by their index in kWords.
+struct AccentedWord {
+    uint32_t index;
+    const char* text;
+};
+// Each as long in characters as the word it replaces, so both corpora have the same lines.
+const AccentedWord kAccentedWords[] = {
+    {23, "résumé"}, {24, "Février"}, {26, "Größen"}, {27, "crédités"}, {28, "façades"},
+    {30, "marché"}, {31, "señora"},  {61, "éditer"}, {62, "élèves"},
+};
+
 // High bytes as they appear in PC text: accents, box drawing and blocks.
 const unsigned char kHighBytes[] = {0x82, 0x84, 0x8A, 0x94, 0x81, 0xA0, 0xA4, 0xE1,
                                     0xB3, 0xC4, 0xDA, 0xBF, 0xC0, 0xD9, 0xDB, 0xB0};
+// The same characters in UTF-8 (code page 437: é ä è ö ü á ñ ß │ ─ ┌ ┐ └ ┘ █ ░).
+const char* const kHighUtf8[] = {"é", "ä", "è", "ö", "ü", "á", "ñ", "ß",
+                                 "│", "─", "┌", "┐", "└", "┘", "█", "░"};
+static_assert(std::size(kHighUtf8) == std::size(kHighBytes));
 
 constexpr size_t kMaxLine = 120;
 
@@ -36,8 +53,29 @@ uint32_t CorpusWriter::below(uint32_t n) {
     return static_cast<uint32_t>(((next() >> 32) * n) >> 32);
 }
 
+const char* CorpusWriter::word(uint32_t index) const {
+    if (utf8_) {
+        for (const AccentedWord& w : kAccentedWords) {
+            if (w.index == index) {
+                return w.text;
+            }
+        }
+    }
+    return kWords[index];
+}
+
+void CorpusWriter::append(std::string& out, const char* text) {
+    for (const char* p = text; *p != '\0'; ++p) {
+        out += *p;
+        continuations_ += (static_cast<unsigned char>(*p) & 0xC0) == 0x80 ? 1 : 0;
+    }
+}
+
 void CorpusWriter::appendLine(std::string& out) {
     const size_t start = out.size();
+    continuations_ = 0;
+    // Lengths count characters, so both corpora have lines of the same widths.
+    auto length = [&] { return out.size() - start - continuations_; };
     const uint32_t kind = below(100);
     if (kind >= 8) { // 8 in 100 lines are empty
         // Mostly prose and code widths, a tail of long lines up to the maximum.
@@ -45,25 +83,38 @@ void CorpusWriter::appendLine(std::string& out) {
         if (below(4) == 0) {
             out.append(1 + below(3), '\t'); // indented code
         }
-        while (out.size() - start < target) {
+        while (length() < target) {
             const uint32_t r = below(100);
             if (r < 3) {
                 out += '(';
-                out += kWords[below(kWordCount)];
+                append(out, word(below(kWordCount)));
                 out += ')';
             } else if (r < 5) {
                 out += '\\';
             } else if (r < 8) {
-                out += static_cast<char>(kHighBytes[below(sizeof kHighBytes)]);
+                const uint32_t i = below(sizeof kHighBytes);
+                if (utf8_) {
+                    append(out, kHighUtf8[i]);
+                } else {
+                    out += static_cast<char>(kHighBytes[i]);
+                }
             } else if (r < 10) {
                 out += '\t';
             } else {
-                out += kWords[below(kWordCount)];
+                append(out, word(below(kWordCount)));
             }
             out += ' ';
         }
-        if (out.size() - start > kMaxLine) {
-            out.resize(start + kMaxLine);
+        // At most kMaxLine characters, never cutting one.
+        size_t chars = 0;
+        for (size_t i = start; i < out.size(); ++i) {
+            if ((static_cast<unsigned char>(out[i]) & 0xC0) != 0x80 || !utf8_) {
+                if (chars == kMaxLine) {
+                    out.resize(i);
+                    break;
+                }
+                ++chars;
+            }
         }
     }
     if (below(500) == 0) {
@@ -72,8 +123,8 @@ void CorpusWriter::appendLine(std::string& out) {
     out += '\n';
 }
 
-std::string makeCorpus(uint64_t size, uint64_t seed) {
-    CorpusWriter writer(seed);
+std::string makeCorpus(uint64_t size, uint64_t seed, bool utf8) {
+    CorpusWriter writer(seed, utf8);
     std::string text;
     text.reserve(static_cast<size_t>(size) + kMaxLine + 2);
     while (text.size() < size) {

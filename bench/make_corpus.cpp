@@ -1,5 +1,6 @@
-// Writes the benchmark corpus to a file: make_corpus SIZE OUT [SEED], SIZE in bytes with an
-// optional k, M or G suffix (powers of 1000). The file has exactly SIZE bytes.
+// Writes the benchmark corpus to a file: make_corpus [--utf8] SIZE OUT [SEED], SIZE in bytes
+// with an optional k, M or G suffix (powers of 1000). The file has exactly SIZE bytes;
+// --utf8 writes the UTF-8 corpus (see corpus.h).
 
 #include "corpus.h"
 
@@ -47,9 +48,14 @@ bool parseNumber(const char* text, uint64_t& value, bool allowSuffix) {
 int main(int argc, char** argv) {
     uint64_t size = 0;
     uint64_t seed = 1;
+    const bool utf8 = argc > 1 && std::strcmp(argv[1], "--utf8") == 0;
+    if (utf8) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 4 || !parseNumber(argv[1], size, true) ||
         (argc == 4 && !parseNumber(argv[3], seed, false))) {
-        std::fprintf(stderr, "usage: make_corpus SIZE[k|M|G] OUT [SEED]\n");
+        std::fprintf(stderr, "usage: make_corpus [--utf8] SIZE[k|M|G] OUT [SEED]\n");
         return 2;
     }
     FILE* out = std::fopen(argv[2], "wb");
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Written in blocks of about 1 MB, so a 500 MB corpus needs no 500 MB of memory.
-    bench::CorpusWriter writer(seed);
+    bench::CorpusWriter writer(seed, utf8);
     std::string block;
     uint64_t written = 0;
     bool ok = true;

@@ -4,8 +4,8 @@
 #
 #   bench/run.sh [--work DIR] [--out DIR] [--size MB] [--skip-500] [--chart FILE]
 #
-# --work DIR    where corpora and results go (default /tmp/quillet-bench; 1 GB free is
-#               needed for the 500 MB corpus)
+# --work DIR    where corpora and results go (default /tmp/quillet-bench; 2 GB free is
+#               needed for the 500 MB corpora)
 # --out DIR     where the tools write their documents (default /dev/shm/quillet-bench when
 #               /dev/shm is a memory file system, else the work directory): in memory, disk
 #               write-back does not throttle whichever tool happens to run when it starts
@@ -13,6 +13,8 @@
 # --skip-500    leave out the 500 MB memory run (the 200 MB single-line runs stay)
 # --chart FILE  also write a PNG bar chart of the throughputs there (gnuplot)
 #
+# Quillet also prints the UTF-8 twin of each corpus (make_corpus --utf8: the same lines with
+# accents and line drawing in UTF-8), row "quillet, UTF-8 corpus".
 # Timing: hyperfine, medians of 15 runs per tool taken in 5 rounds over all tools, side by
 # side. CPU time (rusage) and peak memory (/usr/bin/time -v): bench/measure.py, medians of
 # three rounds over all tools (one run at 500 MB). Quillet prints with its
@@ -66,10 +68,17 @@ cd "$work"
 rm -f ./*.ps ./*.out ./wall-*.json "$outdir"/*.out "$outdir"/*.ps
 echo "Work directory: $work ($(df -h --output=avail . | tail -1 | tr -d ' ') free); documents in $outdir" >&2
 
-corpus() { # corpus MB -> file name, made once (seed 1)
-  local f=corpus-$1M.txt
+corpus() { # corpus MB -> file name, made once (seed 1); its UTF-8 twin beside it
+  local f=corpus-$1M.txt u=corpus-utf8-$1M.txt
   [ -f "$f" ] && [ "$(stat -c %s "$f")" -eq $(($1 * 1000000)) ] || "$build/bench/make_corpus" "$1M" "$f" 1
+  [ -f "$u" ] && [ "$(stat -c %s "$u")" -eq $(($1 * 1000000)) ] ||
+    "$build/bench/make_corpus" --utf8 "$1M" "$u" 1
   echo "$f"
+}
+utf8_of() { # the UTF-8 twins of corpus files and parts
+  local names=$1
+  names=${names//corpus-/corpus-utf8-}
+  echo "${names//parts500\//parts500-utf8/}"
 }
 big=$(corpus "$size")
 small=$(corpus 5)
@@ -78,6 +87,7 @@ small=$(corpus 5)
 tools=(
   "quillet|$quillet -z32767 -o@OUT@ @IN@"
   "quillet -b|$quillet -b -z32767 -o@OUT@ @IN@"
+  "quillet, UTF-8 corpus|$quillet -z32767 -o@OUT@ @IN8@"
   "enscript -q -p OUT|enscript -q -p @OUT@ @IN@"
   "enscript -C|enscript -C -q -p @OUT@ @IN@"
   "a2ps|a2ps -q --version-control=none -o @OUT@ @IN@"
@@ -87,6 +97,7 @@ tools=(
 label() { echo "${1%%|*}"; }
 command_for() { # command_for TOOL IN OUT
   local c=${1#*|}
+  c=${c//@IN8@/$(utf8_of "$2")}
   c=${c//@IN@/$2}
   echo "${c//@OUT@/$3}"
 }
@@ -117,6 +128,10 @@ if [ "$with500" = 1 ]; then
   mkdir -p parts500
   if [ ! -f parts500/part-09 ]; then
     split -n l/10 -d "$c500" parts500/part-
+  fi
+  mkdir -p parts500-utf8
+  if [ ! -f parts500-utf8/part-09 ]; then
+    split -n l/10 -d "$(utf8_of "$c500")" parts500-utf8/part-
   fi
   parts=(parts500/part-*)
 fi

@@ -21,5 +21,11 @@ grep -q "$(printf '\xb3')" "$a" || fail "no byte above 127 in the corpus"
 longest=$(awk '{ if (length($0) > m) m = length($0) } END { print m }' "$a")
 [ "$longest" -le 121 ] || fail "a line of $longest characters"
 if "$make_corpus" 12x "$a" 2>/dev/null; then fail "a malformed size was accepted"; fi
+"$make_corpus" --utf8 200k "$c" 7
+[ "$(stat -c %s "$c")" -eq 200000 ] || fail "the UTF-8 corpus is not 200000 bytes"
+for text in é ─ Größen; do
+  grep -qF "$text" "$c" || fail "no $text in the UTF-8 corpus"
+done
+head -n -1 "$c" | iconv -f UTF-8 -t UTF-8 >/dev/null || fail "the UTF-8 corpus is not UTF-8"
 rm -f "$a" "$b" "$c"
 echo "corpus generator: ok"

@@ -6,6 +6,10 @@
 #include <langinfo.h>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The length of the UTF-8 sequence at p (2 to 4) when it is valid and complete within
@@ -176,8 +180,52 @@ size_t TextDecoder::decode(char* data, size_t n, bool end) {
 size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop, unsigned char* w,
                                bool end) {
     unsigned char* const start = w;
+    // The table, the substitute and the count in locals: stores through w may alias the
+    // members, which would otherwise be read and written again for every character.
+    const unsigned char* const table = table_;
+    const unsigned char substitute = substitute_;
+    uint64_t unmappable = 0;
+    auto map = [&](uint32_t c) {
+        const unsigned char m = c < 0x10000 ? table[c] : substitute;
+        unmappable += m == substitute ? 1 : 0;
+        return m;
+    };
     while (r < stop) {
-        // Plain ASCII eight bytes at a time; loaded before stored, so the overlap is safe.
+        // ASCII that stays as it is (printable, tab, line feed, form feed, carriage return,
+        // Ctrl-Z) a block at a time, up to the first other byte. Writing never overtakes
+        // reading and a whole block is loaded before it is stored.
+#if defined(__SSE2__)
+        if (stop - r >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+            const __m128i kept =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(9)),
+                                          _mm_cmpeq_epi8(x, _mm_set1_epi8(10))),
+                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(12)),
+                                                       _mm_cmpeq_epi8(x, _mm_set1_epi8(13))),
+                                          _mm_cmpeq_epi8(x, _mm_set1_epi8(26))));
+            // Signed compares: bytes from 0x80 are negative, so not above 0x1F.
+            const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x1F)),
+                                                    _mm_cmplt_epi8(x, _mm_set1_epi8(0x7F)));
+            const unsigned other =
+                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(kept, printable))) & 0xFFFFu;
+            if (other == 0) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+                r += 16;
+                w += 16;
+                continue;
+            }
+            // The block's tail must not land on bytes still to be read: stored whole only
+            // once writing is a block behind.
+            const int n = __builtin_ctz(other);
+            if (r - w >= 16) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
+            } else {
+                std::memmove(w, r, static_cast<size_t>(n));
+            }
+            r += n;
+            w += n;
+        }
+#else
         while (stop - r >= 8) {
             uint64_t x;
             std::memcpy(&x, r, 8);
@@ -188,6 +236,7 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
             r += 8;
             w += 8;
         }
+#endif
         if (r == stop) {
             break;
         }
@@ -196,6 +245,23 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
             *w++ = controlFree(b);
             ++r;
             continue;
+        }
+        // The common characters in full: two bytes (accents) and three bytes (line drawing,
+        // punctuation) that are complete and valid.
+        if (b >= 0xC2 && b <= 0xDF && stop - r >= 2 && (r[1] & 0xC0) == 0x80) {
+            const uint32_t c = ((b & 0x1Fu) << 6) | (r[1] & 0x3Fu);
+            *w++ = c < 0xA0 ? 0 : map(c); // C1 controls print nothing
+            r += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF && stop - r >= 3 && (r[1] & 0xC0) == 0x80 &&
+            (r[2] & 0xC0) == 0x80) {
+            const uint32_t c = ((b & 0x0Fu) << 12) | ((r[1] & 0x3Fu) << 6) | (r[2] & 0x3Fu);
+            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+                *w++ = map(c);
+                r += 3;
+                continue;
+            }
         }
         uint32_t c = 0;
         const int len = sequenceAt(r, stop, c);
@@ -212,6 +278,7 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
         *w++ = c < 0xA0 ? 0 : map(c); // C1 controls print nothing
         r += len;
     }
+    unmappable_ += unmappable;
     return static_cast<size_t>(w - start);
 }
 

@@ -59,6 +59,15 @@ TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
     } cases[] = {
         {"UTF-8", TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x94\x80\xE2\x80\x99 \xF0\x9F\x98\x80!\n",
          "caf\x82 \xC4\x02 \x7F!\n", 1},
+        // Runs of ASCII longer than the decoder's blocks, broken by characters and by
+        // controls that do and do not keep their bytes.
+        {"long UTF-8", TextEncoding::Utf8,
+         "caf\xC3\xA9\xC3\xA9 plain text of two blocks\tand more\x01"
+         "0123456789abcdef\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 then the end of the line\r\n",
+         std::string("caf\x82\x82 plain text of two blocks\tand more\0"
+                     "0123456789abcdef\xC4\xC4\xC4 then the end of the line\r\n",
+                     86),
+         0},
         // Not UTF-8: each byte stays (a lone continuation, a cut sequence, a surrogate, an
         // overlong form, a sequence cut by the end).
         {"invalid UTF-8", TextEncoding::Utf8, "a\x80 b\xE2\x94 c\xED\xA0\x80 \xC0\xAF \xE2\x94",
