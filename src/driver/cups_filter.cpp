@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <strings.h>
 
@@ -238,6 +239,8 @@ const KnownOption kKnownOptions[] = {
          t.o.pageBreaks = v[0];
          return true;
      }},
+    {"document-format", "a MIME type",
+     [](const std::string& v, Target& t) { return t.extra.documentFormat.assign(v), true; }},
     {"quillet-font", "a font name",
      [](const std::string& v, Target& t) {
          return !v.empty() && (t.o.fontName.assign(v.c_str()), true);
@@ -267,6 +270,47 @@ class SchedulerMessages : public MessageSink {
 };
 
 } // namespace
+
+EncodingSetting charsetEncoding(const char* documentFormat, int& codePage) {
+    codePage = 0;
+    // The charset parameter: after a ';', name and value without regard to case or blanks.
+    const char* p = documentFormat;
+    std::string charset;
+    while ((p = std::strchr(p, ';')) != nullptr) {
+        ++p;
+        while (isBlank(*p)) {
+            ++p;
+        }
+        if (::strncasecmp(p, "charset=", 8) == 0) {
+            p += 8;
+            while (*p != '\0' && *p != ';' && !isBlank(*p)) {
+                if (*p != '"') {
+                    charset.push_back(
+                        static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
+                }
+                ++p;
+            }
+            break;
+        }
+    }
+    if (charset == "utf-8" || charset == "utf8") {
+        return EncodingSetting::Utf8;
+    }
+    // IBM437, cp437, 437 and the like (the IANA names and their aliases).
+    for (const char* prefix : {"ibm", "cp", "ibm-", "cp-", ""}) {
+        const size_t n = std::strlen(prefix);
+        if (charset.compare(0, n, prefix) != 0) {
+            continue;
+        }
+        for (int page : {437, 850, 852, 860, 863, 865}) {
+            if (charset.compare(n, std::string::npos, std::to_string(page)) == 0) {
+                codePage = page;
+                return EncodingSetting::CodePage;
+            }
+        }
+    }
+    return EncodingSetting::Auto;
+}
 
 std::vector<CupsOption> parseCupsOptions(const char* text) {
     std::vector<CupsOption> result;
@@ -350,6 +394,21 @@ int runCupsFilter(int argc, char** argv) {
     if (!applyCupsOptions(argv[5], options, extra)) {
         return 1;
     }
+    const char* contentType = std::getenv("CONTENT_TYPE");
+    int charsetPage = 0;
+    const EncodingSetting charset =
+        charsetEncoding(!extra.documentFormat.empty() ? extra.documentFormat.c_str()
+                        : contentType != nullptr      ? contentType
+                                                      : "",
+                        charsetPage);
+    std::optional<EncodingSetting> encoding;
+    if (charset != EncodingSetting::Auto) {
+        encoding = charset;
+    }
+    // The charset says what the bytes are; the option only which glyphs to print them with.
+    if (charsetPage != 0) {
+        extra.codePage = charsetPage;
+    }
     options.outputName.assign("-");
     discardConsole();
     // The document goes to the printer as it is (see cups/quillet.convs), so the copies are
@@ -364,5 +423,5 @@ int runCupsFilter(int argc, char** argv) {
     for (int i = 0; i < copies; ++i) {
         files.append(new DynString(argc == 7 ? argv[6] : "/dev/stdin"));
     }
-    return printDocument(options, files, argv[3], extra.codePage);
+    return printDocument(options, files, argv[3], extra.codePage, encoding);
 }

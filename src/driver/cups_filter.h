@@ -5,6 +5,7 @@
 // terminal; its messages carry the prefixes CUPS sorts them by ("ERROR: ").
 
 #include "options/print_options.h"
+#include "support/text_decoder.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,14 @@ std::vector<CupsOption> parseCupsOptions(const char* text);
 // the one QUILLET_CODEPAGE names).
 struct FilterSettings {
     int codePage = 0;
+    std::string documentFormat; // the document-format option, empty when not given
 };
+
+// How a job's document format (e.g. "text/plain;charset=utf-8") says its text is read, from
+// its charset parameter: utf-8 as UTF-8; a PC code page Quillet has (ibm437, cp850, 852, ...)
+// as code-page bytes of that page, in codePage; none, us-ascii or any other charset by the
+// first block, as without one (Auto). Never fails.
+EncodingSetting charsetEncoding(const char* documentFormat, int& codePage);
 
 // Applies the job's options onto the settings, later options winning over earlier ones and
 // names compared without regard to case. Options the filter does not know are ignored;
@@ -35,6 +43,8 @@ bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& e
 
 // Runs the filter with the program's arguments: prints the file (or standard input) to
 // standard output with the job title as the headers' file name, a named file once per copy;
-// returns the exit status, 1 after an "ERROR: " line. From its start every message reaches
-// standard error as "ERROR: " lines, every note as "WARNING: " lines.
+// the charset of the document-format option (else of CONTENT_TYPE) decides how the text is
+// read (see charsetEncoding), a code page it names winning over quillet-code-page. Returns
+// the exit status, 1 after an "ERROR: " line. From its start every message reaches standard
+// error as "ERROR: " lines, every note as "WARNING: " lines.
 int runCupsFilter(int argc, char** argv);

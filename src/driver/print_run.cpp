@@ -62,7 +62,7 @@ int activeCodePage() {
 }
 
 int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const char* headerName,
-                  int codePage) {
+                  int codePage, std::optional<EncodingSetting> encoding) {
     if (outputIsAnInput(options.outputName.c_str(), files)) {
         return 1;
     }
@@ -75,7 +75,7 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const
     context.codePage = codePage != 0 ? codePage : activeCodePage();
     context.progress = consoleStream();
     context.progressInPlace = consoleIsTerminal();
-    context.encoding = encodingSetting();
+    context.encoding = encoding.value_or(encodingSetting());
     // The spooler's job title: the first file's name, as lp gives a job it reads itself.
     context.jobTitle = files.empty() ? "stdin" : fileNamePart(files[0]->c_str());
     PrintJob job(options, context);

@@ -138,6 +138,46 @@ TEST_F(TextToQuillet, CodePageOptionWinsOverTheEnvironment) {
     EXPECT_TRUE(contains(back.out, pt437));
 }
 
+// The charset of the job's document format, from its option or else from CONTENT_TYPE,
+// decides how the text is read, over QUILLET_ENCODING and the detection: UTF-8 as UTF-8, a
+// PC code page as its bytes in that code page; us-ascii leaves it to the detection.
+TEST_F(TextToQuillet, DocumentFormatCharsetDecidesHowTheTextIsRead) {
+    const std::string utf8Text = "Gr\xC3\xB6\xC3\x9F"
+                                 "e \xE2\x94\x80\n";
+    const std::string asUtf8 = "(Gr\x94\xE1"
+                               "e \xC4)";
+    const std::string asBytes = "(Gr\xC3\xB6\xC3\x9F"
+                                "e \xE2\x94\x80)";
+    const std::string pt437 = "/c158{gsave .7 1 scale"; // only in the 437 font
+    struct Case {
+        const char* options;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string shows;
+        bool font437;
+    } cases[] = {
+        {"document-format=text/plain;charset=utf-8",
+         {{"QUILLET_ENCODING", "codepage"}},
+         asUtf8,
+         true},
+        {"",
+         {{"CONTENT_TYPE", "text/plain; charset=UTF-8"}, {"QUILLET_ENCODING", "codepage"}},
+         asUtf8,
+         true},
+        {"quillet-code-page=437 document-format='text/plain;charset=ibm850'", {}, asBytes, false},
+        {"", {{"CONTENT_TYPE", "text/plain;charset=\"cp850\""}}, asBytes, false},
+        {"document-format=text/plain;charset=us-ascii",
+         {{"CONTENT_TYPE", "text/plain;charset=cp850"}},
+         asUtf8,
+         true},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = filter(c.options, utf8Text, false, "1", c.env);
+        ASSERT_EQ(r.status, 0) << c.options << r.err;
+        EXPECT_TRUE(contains(r.out, c.shows)) << c.options;
+        EXPECT_EQ(contains(r.out, pt437), c.font437) << c.options;
+    }
+}
+
 TEST_F(TextToQuillet, BadValueOfAKnownOptionIsAnErrorLine) {
     for (const char* options : {"page-ranges=3-2",
                                 "page-ranges=0",
