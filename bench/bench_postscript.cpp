@@ -1,7 +1,7 @@
 // Microbenchmarks of the PostScript side of the printing path: the string writer, one whole
-// page and a whole document of the corpus (code page and UTF-8), each through PrintJob::printFile on a real file, with
-// default settings and with headers and line numbers (-b). The document goes to a stream that
-// discards it, so only Quillet's own work is measured.
+// page and a whole document of the corpus (code page and UTF-8), each through PrintJob::printFile
+// on a real file, with default settings and with headers and line numbers (-b). The document goes
+// to a stream that discards it, so only Quillet's own work is measured.
 
 #include "bench_main.h"
 #include "corpus.h"
