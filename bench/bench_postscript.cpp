@@ -101,7 +101,8 @@ void BM_StringWriter(benchmark::State& state) {
         lines.push_back(std::move(line));
         start = end + 1;
     }
-    if (setWideBlocks(state.range(0) != 0) != (state.range(0) != 0)) {
+    const BlockWidthScope width(state.range(0) != 0);
+    if (width.wide() != (state.range(0) != 0)) {
         state.SkipWithError("no 32-byte blocks on this processor");
         return;
     }
@@ -111,7 +112,6 @@ void BM_StringWriter(benchmark::State& state) {
             writePaddedStringThen(out, line.data(), line.size() - TextInput::kSlack, "out\n", 4);
         }
     }
-    setWideBlocks(true);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_StringWriter)->Arg(0)->Arg(1)->ArgName("wide");

@@ -72,7 +72,8 @@ BENCHMARK(BM_ReadLine);
 // 16-byte blocks, 1: 32-byte blocks where the processor has them).
 void BM_ExpandTabs(benchmark::State& state) {
     const std::vector<std::string>& lines = tabbedLines();
-    if (setWideBlocks(state.range(0) != 0) != (state.range(0) != 0)) {
+    const BlockWidthScope width(state.range(0) != 0);
+    if (width.wide() != (state.range(0) != 0)) {
         state.SkipWithError("no 32-byte blocks on this processor");
         return;
     }
@@ -86,7 +87,6 @@ void BM_ExpandTabs(benchmark::State& state) {
             bytes += text.size();
         }
     }
-    setWideBlocks(true);
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_ExpandTabs)->Arg(0)->Arg(1)->ArgName("wide");

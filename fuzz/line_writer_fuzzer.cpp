@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> expected = modelItems(fuzz::textMode(raw), tabSize);
     // Tab expansion in both block widths (the wide one where the processor has it).
     for (bool wide : {false, true}) {
-        setWideBlocks(wide);
+        const BlockWidthScope width(wide);
         const std::vector<std::string> read = readerItems(raw, capacity, tabSize);
         if (read != expected) {
             fuzz::fail("line reader differs from the model",
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // The document in the width the input picks (bit 7 of the capacity byte is free).
-    setWideBlocks((data[1] & 0x80) != 0);
+    const BlockWidthScope width((data[1] & 0x80) != 0);
 
     std::vector<std::string> expectedLines;
     for (const std::string& item : expected) {
@@ -174,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::vector<std::string> shown = documentLines(out.str());
     if (shown != expectedLines) {
-        fuzz::fail(wideBlocks() ? "document lines differ from the expanded lines (wide blocks)"
+        fuzz::fail(width.wide() ? "document lines differ from the expanded lines (wide blocks)"
                                 : "document lines differ from the expanded lines",
                    "shown:\n" + fuzz::describe(shown) + "expected:\n" +
                        fuzz::describe(expectedLines));

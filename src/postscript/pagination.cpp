@@ -21,7 +21,6 @@
 #include "postscript/ps_string.h"
 #include "postscript/unicode_map.h"
 
-#include "support/blocks.h"
 #include "support/console.h"
 #include "support/dyn_string.h"
 #include "support/messages.h"
@@ -149,20 +148,13 @@ class Paginator {
     Paginator(const PrintOptions& options, OutStream& out, PageState& pages,
               const DocumentContext& context, InputFile& file);
 
+    // The page loop.
     void run();
     // Writes a line on standard error for each kind of text this file's pages left out.
     void reportCuts() const;
 
   private:
-    // The page loop, reading lines with the given block width (see support/blocks.h).
-    template <class Blocks> void runWith();
-#if defined(QUILLET_WIDE_BLOCKS)
-    // runWith for the wide blocks, with everything it calls here compiled into it for AVX2.
-    __attribute__((target("avx2"), flatten)) void runWide();
-#endif
-    bool stopped() {
-        return !skipping_ && (pages_.page > pages_.lastPage || out_.failed());
-    }
+    bool stopped() { return !skipping_ && (pages_.page > pages_.lastPage || out_.failed()); }
     void openPageIfNeeded() {
         if (!skipping_ && !pageOpen_) {
             startPage();
@@ -240,22 +232,6 @@ Paginator::Paginator(const PrintOptions& options, OutStream& out, PageState& pag
 }
 
 void Paginator::run() {
-#if defined(QUILLET_WIDE_BLOCKS)
-    if (wideBlocks()) {
-        runWide();
-        return;
-    }
-#endif
-    runWith<NarrowBlocks>();
-}
-
-#if defined(QUILLET_WIDE_BLOCKS)
-void Paginator::runWide() {
-    runWith<WideBlocks>();
-}
-#endif
-
-template <class Blocks> __attribute__((always_inline)) inline void Paginator::runWith() {
     TextInput& in = file_.in;
     pages_.page = 1;
     skipping_ = pages_.page < pages_.firstPage;
@@ -266,7 +242,7 @@ template <class Blocks> __attribute__((always_inline)) inline void Paginator::ru
         bool formFeed = in.peek() == '\f';
         bool whole = true;
         if (!formFeed) {
-            whole = line_.readLineStart<Blocks>(in, linePartSize);
+            whole = line_.readLineStart(in, linePartSize);
             if (in.failed()) {
                 break;
             }

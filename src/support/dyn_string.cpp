@@ -1,7 +1,6 @@
 #include "support/dyn_string.h"
 
 #include "support/blocks.h"
-#include "support/byte_scan.h"
 #include "support/out_of_memory.h"
 #include "support/text_input.h"
 
@@ -110,12 +109,6 @@ bool DynString::equals(const char* text) const {
 
 namespace {
 
-// Blanks from `column` to the next tab stop of width t: a mask instead of a division for the
-// usual widths, which are powers of two.
-inline uint32_t blanksToStop(uint32_t column, uint32_t t) {
-    return t - ((t & (t - 1)) == 0 ? column & (t - 1) : column % t);
-}
-
 // How much the growth rule of tab expansion enlarges the buffer over the n bytes at `text`
 // (starting with a tab), given the output column and the spare bytes at that point: two tab
 // widths whenever fewer than one tab width is spare at a tab.
@@ -128,10 +121,10 @@ uint64_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
             growth += 2 * t;
             spare += 2 * t;
         }
-        const uint32_t blanks = blanksToStop(column, t);
+        const uint32_t blanks = blanksToTabStop(column, t);
         spare -= blanks - 1;
         const char* next = tab + 1;
-        tab = findByte(next, end, '\t');
+        tab = findTab(next, end);
         column += blanks + static_cast<uint32_t>((tab != nullptr ? tab : end) - next);
     }
     return growth;
@@ -139,79 +132,38 @@ uint64_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
 
 } // namespace
 
-// The short-line kernels look at the 128 bytes the slack makes readable.
-static_assert(TextInput::kSlack == 128);
-
-struct DynString::ShortExpansion {
-    template <class Blocks>
-    __attribute__((always_inline)) static inline void run(DynString& s, uint32_t t) {
-        // Tabs of the text as bits (the slack makes all kShortLine bytes readable).
-        PositionSet tabs{Blocks::equal64(s.buf_, '\t', '\t'),
-                         Blocks::equal64(s.buf_ + 64, '\t', '\t')};
-        tabs.keepBelow(s.length_);
-        if (tabs.empty()) {
-            return;
-        }
-        // Expanded into a local buffer, front to back, tab by tab: each stretch and each run of
-        // blanks is stored as a whole block whose surplus the next store overwrites. The growth
-        // rule is followed on the way: two tab widths whenever fewer than one tab width is
-        // spare at a tab.
-        static const char kBlanks[DynString::kMaxShortTab] = {
-            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-        char out[DynString::kShortLine * DynString::kMaxShortTab + TextInput::kSlack];
-        char* to = out;
-        uint32_t spare = s.capacity_ - s.length_ - 1;
-        uint32_t growth = 0;
-        uint32_t prev = 0;
-        while (!tabs.empty()) {
-            const uint32_t at = tabs.take();
-            Blocks::copy128(to, s.buf_ + prev);
-            to += at - prev;
-            if (spare < t) {
-                growth += 2 * t;
-                spare += 2 * t;
-            }
-            const uint32_t blanks = blanksToStop(static_cast<uint32_t>(to - out), t);
-            std::memcpy(to, kBlanks, sizeof kBlanks);
-            to += blanks;
-            spare -= blanks - 1;
-            prev = at + 1;
-        }
-        Blocks::copy128(to, s.buf_ + prev);
-        const uint32_t n = static_cast<uint32_t>(to - out) + (s.length_ - prev);
-        if (growth != 0) {
-            char* grown = DynString::allocate(s.capacity_ + growth);
-            delete[] s.buf_;
-            s.buf_ = grown;
-            s.capacity_ += growth;
-        }
-        if (n <= TextInput::kSlack) {
-            Blocks::copy128(s.buf_, out);
-        } else {
-            std::memcpy(s.buf_, out, n);
-        }
-        s.setLength(n);
-    }
-
-    // Out of line, so the choice between the widths stays a plain jump.
-    __attribute__((noinline)) static void narrow(DynString& s, uint32_t t) {
-        run<NarrowBlocks>(s, t);
-    }
-#if defined(QUILLET_WIDE_BLOCKS)
-    __attribute__((target("avx2"))) static void wide(DynString& s, uint32_t t) {
-        run<WideBlocks>(s, t);
-    }
-#endif
-};
-
-void DynString::expandShort(uint32_t t) {
-#if defined(QUILLET_WIDE_BLOCKS)
-    if (wideBlocks()) {
-        ShortExpansion::wide(*this, t);
+// Inline in expandTabs: a call per line costs more than a short line without tabs.
+__attribute__((always_inline)) inline void DynString::expandShort(uint32_t t) {
+    static_assert(kShortLine <= kShortText && TextInput::kSlack >= kShortText,
+                  "the short-line kernel reads the slack after a short line");
+    // Expanded into a local buffer, then copied back, into a grown buffer when the growth
+    // rule asks for one.
+    char out[kShortLine * kMaxShortTab + kShortText];
+    const uint32_t n = expandShortTabs(out, buf_, length_, t);
+    if (n == 0) {
         return;
     }
-#endif
-    ShortExpansion::narrow(*this, t);
+    // Every tab takes at most one byte more of the spare bytes than the text has grown by
+    // before it, so the rule (two tab widths whenever fewer than one tab width is spare at a
+    // tab) can apply only when fewer than that and one tab width are spare.
+    const uint32_t spare = capacity_ - length_ - 1;
+    if (uint64_t(spare) < uint64_t(n - length_) + t) {
+        const char* firstTab = findTab(buf_, buf_ + length_);
+        const uint32_t first = static_cast<uint32_t>(firstTab - buf_);
+        if (const uint64_t growth = tabGrowth(firstTab, length_ - first, first, spare, t)) {
+            const uint32_t grownCapacity = capacityFor(capacity_ + growth);
+            char* grown = allocate(grownCapacity);
+            delete[] buf_;
+            buf_ = grown;
+            capacity_ = grownCapacity;
+        }
+    }
+    if (n <= kShortText) {
+        copy128(buf_, out);
+    } else {
+        std::memcpy(buf_, out, n);
+    }
+    setLength(n);
 }
 
 void DynString::expandTabs(int tabSize) {
@@ -223,7 +175,7 @@ void DynString::expandTabs(int tabSize) {
         expandShort(t);
         return;
     }
-    const char* firstTab = findByte(buf_, buf_ + length_, '\t');
+    const char* firstTab = findTab(buf_, buf_ + length_);
     if (firstTab == nullptr) {
         return;
     }
@@ -242,7 +194,7 @@ void DynString::expandTabs(int tabSize) {
     bool grown = false;
     while (unread != 0) {
         if (*from != '\t') {
-            const char* tab = findByte(from, from + unread, '\t');
+            const char* tab = findTab(from, from + unread);
             const uint32_t run = tab != nullptr ? static_cast<uint32_t>(tab - from) : unread;
             moveBytes(to, from, run);
             to += run;
@@ -270,7 +222,7 @@ void DynString::expandTabs(int tabSize) {
             spare += growth;
             grown = true;
         }
-        const uint32_t blanks = blanksToStop(column, t);
+        const uint32_t blanks = blanksToTabStop(column, t);
         if (blanks <= 16 && from - to >= 16) {
             // Room for a whole block of blanks; the surplus lies in the gap before the reader.
             std::memcpy(to, "                ", 16);
@@ -334,8 +286,7 @@ uint64_t DynString::expandedLength(int tabSize) const {
     const char* end = buf_ + length_;
     uint64_t column = 0;
     const char* from = buf_;
-    for (const char* tab; length_ != 0 && (tab = findByte(from, end, '\t')) != nullptr;
-         from = tab + 1) {
+    for (const char* tab; length_ != 0 && (tab = findTab(from, end)) != nullptr; from = tab + 1) {
         column += static_cast<uint64_t>(tab - from);
         column += t - column % t;
     }
@@ -407,7 +358,7 @@ size_t PartTabExpansion::expand(const char*& from, const char* end, char* out, s
         }
         const char* stop =
             static_cast<size_t>(end - from) > room - produced ? from + (room - produced) : end;
-        const char* tab = findByte(from, stop, '\t');
+        const char* tab = findTab(from, stop);
         const size_t run = static_cast<size_t>((tab != nullptr ? tab : stop) - from);
         if (out != nullptr) {
             std::memcpy(out + produced, from, run);

@@ -60,10 +60,9 @@ class DynString {
     // Reads one line of `in` into this string, replacing its text. A line ends at a line
     // feed (consumed, not stored) or just before a form feed (left unread). Sets the
     // stream's failed state when no character at all could be read at the end of the file.
-    // Blocks: the block width the line is looked at with (see support/blocks.h).
-    template <class Blocks = NarrowBlocks> TextInput& readLine(TextInput& in) {
+    TextInput& readLine(TextInput& in) {
         uint32_t n = 0;
-        if (capacity_ >= 2 && in.takeLine<Blocks>(buf_, capacity_ - 1, n)) {
+        if (capacity_ >= 2 && in.takeLine(buf_, capacity_ - 1, n)) {
             setLength(n);
             return in;
         }
@@ -74,9 +73,9 @@ class DynString {
     // least 1; the capacity grows to at most max + 1): true when that is the whole line (its
     // end taken as readLine takes it), false when at least one more byte of the line follows,
     // to be read with readLineRest. Fails the stream as readLine does.
-    template <class Blocks = NarrowBlocks> bool readLineStart(TextInput& in, uint32_t max) {
+    bool readLineStart(TextInput& in, uint32_t max) {
         uint32_t n = 0;
-        if (capacity_ >= 2 && capacity_ - 1 <= max && in.takeLine<Blocks>(buf_, capacity_ - 1, n)) {
+        if (capacity_ >= 2 && capacity_ - 1 <= max && in.takeLine(buf_, capacity_ - 1, n)) {
             setLength(n);
             return true;
         }
@@ -103,8 +102,6 @@ class DynString {
     static constexpr uint32_t kMaxShortTab = 16;
     // expandTabs for a text of at most kShortLine bytes, 1 <= t <= kMaxShortTab.
     void expandShort(uint32_t t);
-    // expandShort's work, in both block widths (in the implementation file).
-    struct ShortExpansion;
     // Reads one chunk of at most capacity - 1 bytes into the buffer; true when the line is
     // complete (line feed consumed, form feed next, or end of file).
     bool readChunk(TextInput& in);

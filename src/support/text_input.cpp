@@ -1,6 +1,6 @@
 #include "support/text_input.h"
 
-#include "support/byte_scan.h"
+#include "support/blocks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -155,7 +155,7 @@ uint32_t TextInput::readSpan(char* dst, uint32_t max) {
         }
         const char* from = buf_ + pos_;
         const size_t avail = std::min<size_t>(len_ - pos_, max - taken);
-        const char* stop = findEither(from, from + avail, '\n', '\f');
+        const char* stop = findLineEnd(from, from + avail);
         const size_t n = stop != nullptr ? static_cast<size_t>(stop - from) : avail;
         std::memcpy(dst + taken, from, n);
         taken += static_cast<uint32_t>(n);

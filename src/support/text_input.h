@@ -4,7 +4,6 @@
 // does not grow with the file.
 
 #include "support/blocks.h"
-#include "support/byte_scan.h"
 #include "support/file_descriptor.h"
 #include "support/text_decoder.h"
 
@@ -69,13 +68,12 @@ class TextInput {
     // count. dst must have room for max plus kSlack bytes; what lies after the line there is
     // overwritten. False, with nothing taken, when the line is longer than max or the buffer
     // ends first; the caller then reads it in chunks.
-    // Blocks: the block width to look at the line with (see support/blocks.h).
-    template <class Blocks = NarrowBlocks> bool takeLine(char* dst, uint32_t max, uint32_t& n) {
+    bool takeLine(char* dst, uint32_t max, uint32_t& n) {
         if (len_ - pos_ <= max) {
             return false;
         }
         const char* from = buf_ + pos_;
-        const char* stop = findLineEnd<Blocks>(from, from + max + 1);
+        const char* stop = findLineEnd(from, from + max + 1);
         if (stop == nullptr) {
             return false;
         }
@@ -83,7 +81,7 @@ class TextInput {
         if (n <= kSlack) {
             // Readable: the read buffer's slack follows its contents.
             static_assert(kSlack == 128);
-            Blocks::copy128(dst, from);
+            copy128(dst, from);
         } else {
             std::memcpy(dst, from, n);
         }

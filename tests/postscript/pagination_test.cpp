@@ -440,12 +440,14 @@ TEST(Pagination, BothBlockWidthsPrintTheSameDocument) {
         PrintOptions options = plainOptions();
         options.lineHeight = kThreeLines;
         settings[i](options);
-        setWideBlocks(false);
-        const std::string narrow =
-            doctest::withoutCreationDate(printDocumentText(options, {path}).text);
-        const bool wide = setWideBlocks(true);
+        std::string narrow;
+        {
+            const BlockWidthScope width(false);
+            narrow = doctest::withoutCreationDate(printDocumentText(options, {path}).text);
+        }
+        const BlockWidthScope width(true);
         EXPECT_EQ(doctest::withoutCreationDate(printDocumentText(options, {path}).text), narrow)
-            << "settings " << i << " wide " << wide;
+            << "settings " << i << " wide " << width.wide();
     }
 }
 
@@ -492,7 +494,8 @@ TEST(Pagination, LongLinesInPartsPrintTheDocumentOfWholeLines) {
     const std::string path = dir.write("in.txt", content);
     const uint32_t defaultPart = setLinePartSize(1u << 30);
     for (bool wide : {false, true}) {
-        const bool used = setWideBlocks(wide);
+        const BlockWidthScope width(wide);
+        const bool used = width.wide();
         for (size_t i = 0; i < settings.size(); ++i) {
             PrintOptions options = plainOptions();
             options.lastPage = 32767;
@@ -507,7 +510,6 @@ TEST(Pagination, LongLinesInPartsPrintTheDocumentOfWholeLines) {
         }
     }
     setLinePartSize(defaultPart);
-    setWideBlocks(true);
 }
 
 // A skipped wrapped line of 140,000 tabs of 32767 columns is 4,587,380,000 characters,

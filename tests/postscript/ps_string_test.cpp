@@ -40,20 +40,24 @@ std::string marked(const std::string& text) {
 }
 
 TEST(StringBody, DelimitersAtEveryPositionOfABlock) {
-    // Every length up to three blocks, with a delimiter at each position in turn; zero,
-    // control and high bytes pass unchanged.
+    // Every length up to three blocks, with a delimiter at each position in turn, in both
+    // block widths; zero, control and high bytes pass unchanged.
     const std::string filler = std::string("ab\0\x7f\xb3\xff\t\x01", 8);
-    for (size_t len = 0; len <= 48; ++len) {
-        std::string base;
-        for (size_t i = 0; i < len; ++i) {
-            base += filler[i % filler.size()];
-        }
-        ASSERT_EQ(written(base), marked(base)) << len;
-        for (size_t at = 0; at < len; ++at) {
-            for (char d : {'(', ')', '\\'}) {
-                std::string text = base;
-                text[at] = d;
-                ASSERT_EQ(written(text), marked(escaped(text))) << len << " " << at;
+    for (bool wide : {false, true}) {
+        const BlockWidthScope width(wide);
+        for (size_t len = 0; len <= 48; ++len) {
+            std::string base;
+            for (size_t i = 0; i < len; ++i) {
+                base += filler[i % filler.size()];
+            }
+            ASSERT_EQ(written(base), marked(base)) << len << " wide " << width.wide();
+            for (size_t at = 0; at < len; ++at) {
+                for (char d : {'(', ')', '\\'}) {
+                    std::string text = base;
+                    text[at] = d;
+                    ASSERT_EQ(written(text), marked(escaped(text)))
+                        << len << " " << at << " wide " << width.wide();
+                }
             }
         }
     }
@@ -101,7 +105,8 @@ TEST(StringBody, WholeStringWithTail) {
 TEST(StringBody, TextWithSlackAfterIt) {
     // Both block widths (the wide one where the processor has it).
     for (bool wide : {false, true}) {
-        const bool used = setWideBlocks(wide);
+        const BlockWidthScope width(wide);
+        const bool used = width.wide();
         for (size_t len = 0; len <= 140; ++len) {
             std::string base(len, 'a');
             for (size_t at = 0; at <= len; ++at) {
@@ -128,7 +133,6 @@ TEST(StringBody, TextWithSlackAfterIt) {
                 << len << " wide " << used;
         }
     }
-    setWideBlocks(true);
 }
 
 // A name's line feed would start a line of the document that a spooler reads as a

@@ -70,7 +70,8 @@ void referenceExpand(const std::string& in, uint32_t capacity, uint32_t t, std::
 
 TEST(DynStringTabs, ManyTabsInATightBufferMatchColumnArithmetic) {
     for (bool wide : {false, true}) {
-        const bool used = setWideBlocks(wide);
+        const BlockWidthScope width(wide);
+        const bool used = width.wide();
         // Runs of tabs near the end of a full buffer make it grow several times; every byte of
         // the result must be a blank or a byte of the text (no stale buffer contents).
         Random next{12345};
@@ -95,7 +96,6 @@ TEST(DynStringTabs, ManyTabsInATightBufferMatchColumnArithmetic) {
             ASSERT_EQ(s.c_str()[s.length()], '\0');
         }
     }
-    setWideBlocks(true);
 }
 
 TEST(DynStringTabs, ALongLineOfTabsGrowsToTheSameSize) {
@@ -125,7 +125,8 @@ TEST(DynStringTabs, TextWithoutTabsKeepsItsBuffer) {
 
 TEST(DynStringTabs, TabsLeftBehindTheTextDoNotCount) {
     for (bool wide : {false, true}) {
-        const bool used = setWideBlocks(wide);
+        const BlockWidthScope width(wide);
+        const bool used = width.wide();
         // A shorter text over a buffer full of tabs: only the tabs inside the text expand,
         // whether the text is shorter than 64 bytes, between 64 and 128 or longer.
         for (uint32_t len : {5u, 63u, 64u, 65u, 127u, 128u, 129u}) {
@@ -139,7 +140,6 @@ TEST(DynStringTabs, TabsLeftBehindTheTextDoNotCount) {
             EXPECT_EQ(s.capacity(), 300u) << len << " wide " << used;
         }
     }
-    setWideBlocks(true);
 }
 
 TEST(DynStringTabs, ExpandedLengthIsCountedIn64Bits) {

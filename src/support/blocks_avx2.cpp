@@ -1,0 +1,77 @@
+// The block kernels in 32-byte blocks (AVX2), for the processors that have it. Only the
+// functions here are compiled for AVX2 (by their target attribute, not for the whole file),
+// so no code that other files share can end up needing it.
+
+#include "support/blocks_impl.h"
+
+#if defined(QUILLET_X86_BLOCKS)
+
+#include <immintrin.h>
+
+namespace {
+
+struct Avx2 {
+    __attribute__((target("avx2"))) static inline uint32_t equal16(const char* p, char a, char b,
+                                                                   char c) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b))),
+            _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+        return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+    }
+    __attribute__((target("avx2"))) static inline uint32_t equal32(const char* p, __m256i va,
+                                                                   __m256i vb, __m256i vc) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i hits =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, va), _mm256_cmpeq_epi8(v, vb)),
+                            _mm256_cmpeq_epi8(v, vc));
+        return static_cast<uint32_t>(_mm256_movemask_epi8(hits));
+    }
+    __attribute__((target("avx2"))) static inline uint64_t equal64(const char* p, char a, char b,
+                                                                   char c) {
+        const __m256i va = _mm256_set1_epi8(a);
+        const __m256i vb = _mm256_set1_epi8(b);
+        const __m256i vc = _mm256_set1_epi8(c);
+        return uint64_t(equal32(p, va, vb, vc)) | uint64_t(equal32(p + 32, va, vb, vc)) << 32;
+    }
+    __attribute__((target("avx2"))) static inline void copy128(char* to, const char* from) {
+        for (int i = 0; i < 128; i += 32) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+        }
+    }
+};
+
+using Avx2Kernels = blocks_detail::KernelsOf<Avx2>;
+
+namespace avx2 {
+
+// Each kernel compiled for AVX2, with everything it calls inlined into it.
+__attribute__((target("avx2"), flatten)) const char* findLineEnd(const char* p, const char* end) {
+    return Avx2Kernels::findLineEnd(p, end);
+}
+__attribute__((target("avx2"), flatten)) const char* findTab(const char* p, const char* end) {
+    return Avx2Kernels::findTab(p, end);
+}
+__attribute__((target("avx2"), flatten)) uint32_t expandShortTabs(char* out, const char* text,
+                                                                  uint32_t n, uint32_t t) {
+    return Avx2Kernels::expandShortTabs(out, text, n, t);
+}
+__attribute__((target("avx2"), flatten)) char* escapeDelimiters(char* to, const char* text,
+                                                                size_t n) {
+    return Avx2Kernels::escapeDelimiters(to, text, n);
+}
+__attribute__((target("avx2"), flatten)) char* escapeShortDelimiters(char* to, const char* text,
+                                                                     uint32_t n) {
+    return Avx2Kernels::escapeShortDelimiters(to, text, n);
+}
+
+} // namespace avx2
+
+} // namespace
+
+const blocks_detail::Kernels blocks_detail::avx2Kernels = {
+    avx2::findLineEnd, avx2::findTab, avx2::expandShortTabs, avx2::escapeDelimiters,
+    avx2::escapeShortDelimiters};
+
+#endif

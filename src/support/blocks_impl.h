@@ -1,0 +1,226 @@
+#pragma once
+// The block kernels of support/blocks.h written once for every width: included only by the
+// implementation file of each width, which supplies the width's primitives as a type W with
+//   static uint32_t equal16(const char* p, char a, char b, char c);
+//       bit i set when byte i of the 16 at p is a, b or c;
+//   static uint64_t equal64(const char* p, char a, char b, char c);
+//       the same for the 64 bytes at p;
+//   static void copy128(char* to, const char* from);
+//       copies 128 bytes (the ranges do not overlap).
+// Every kernel here is inlined into the width's own functions, compiled for the width's
+// processor features; nothing here uses intrinsics itself.
+
+#include "support/blocks.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The processor intrinsics of x86-64 (SSE2 and AVX2) are built unless the plain code is asked
+// for; elsewhere only the plain code is.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) &&                            \
+    !defined(QUILLET_PLAIN_BLOCKS)
+#define QUILLET_X86_BLOCKS 1
+#endif
+
+namespace blocks_detail {
+
+// The tables of the widths this build has, each defined in its width's file.
+#if defined(QUILLET_X86_BLOCKS)
+extern const Kernels sse2Kernels;
+extern const Kernels avx2Kernels;
+#else
+extern const Kernels plainKernels;
+#endif
+
+// A set of up to 128 positions of a text (bit i of lo, then of hi, for position i), taken
+// lowest first: a line's delimiters or tabs are visited one by one, without a loop over the
+// line's blocks.
+struct PositionSet {
+    uint64_t lo;
+    uint64_t hi;
+
+    bool empty() const { return (lo | hi) == 0; }
+    // Keeps only the positions below n (at most 128).
+    void keepBelow(uint32_t n) {
+        // As arithmetic on all-ones and all-zeros words rather than as conditions, which a
+        // compiler turns into a branch that line lengths make unpredictable.
+        const uint64_t loAll = 0 - uint64_t(n >= 64);
+        const uint64_t hiAll = 0 - uint64_t(n >= 128);
+        const uint64_t hiAny = 0 - uint64_t(n > 64);
+        lo &= ((uint64_t(1) << (n & 63)) - 1) | loAll;
+        hi &= (((uint64_t(1) << ((n - 64) & 63)) - 1) | hiAll) & hiAny;
+    }
+    // Removes the lowest position and returns it; the set must not be empty.
+    uint32_t take() {
+        if (lo != 0) {
+            const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(lo));
+            lo &= lo - 1;
+            return at;
+        }
+        const uint32_t at = 64 + static_cast<uint32_t>(__builtin_ctzll(hi));
+        hi &= hi - 1;
+        return at;
+    }
+};
+
+static_assert(kShortText == 128, "the short-text kernels look at two blocks of 64");
+
+template <class W> struct KernelsOf {
+    // The first byte in [p, end) equal to a or b: 64 bytes at a time while the range has
+    // them (a line usually ends within its first 64 bytes), then 16.
+    __attribute__((always_inline)) static inline const char* find(const char* p, const char* end,
+                                                                  char a, char b) {
+        const char* start = p;
+        for (; end - p >= 64; p += 64) {
+            if (const uint64_t m = W::equal64(p, a, b, b)) {
+                return p + __builtin_ctzll(m);
+            }
+        }
+        for (; end - p >= 16; p += 16) {
+            if (const uint32_t m = W::equal16(p, a, b, b)) {
+                return p + __builtin_ctz(m);
+            }
+        }
+        if (p == end) {
+            return nullptr;
+        }
+        if (end - start >= 16) {
+            // The last part block: the whole block ending at `end`; its bytes before p are
+            // already known not to match.
+            const char* last = end - 16;
+            const uint32_t m = W::equal16(last, a, b, b);
+            return m != 0 ? last + __builtin_ctz(m) : nullptr;
+        }
+        for (; p < end; ++p) {
+            if (*p == a || *p == b) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    __attribute__((always_inline)) static inline const char* findLineEnd(const char* p,
+                                                                         const char* end) {
+        return find(p, end, '\n', '\f');
+    }
+
+    __attribute__((always_inline)) static inline const char* findTab(const char* p,
+                                                                     const char* end) {
+        return find(p, end, '\t', '\t');
+    }
+
+    __attribute__((always_inline)) static inline uint32_t
+    expandShortTabs(char* out, const char* text, uint32_t n, uint32_t t) {
+        // Tabs of the text as bits (the bytes after it are readable).
+        PositionSet tabs{W::equal64(text, '\t', '\t', '\t'),
+                         W::equal64(text + 64, '\t', '\t', '\t')};
+        tabs.keepBelow(n);
+        if (tabs.empty()) {
+            return 0;
+        }
+        // Front to back, tab by tab: each stretch and each run of blanks is stored as a whole
+        // block whose surplus the next store overwrites.
+        static const char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+        char* to = out;
+        uint32_t prev = 0;
+        while (!tabs.empty()) {
+            const uint32_t at = tabs.take();
+            W::copy128(to, text + prev);
+            to += at - prev;
+            const uint32_t blanks = blanksToTabStop(static_cast<uint64_t>(to - out), t);
+            std::memcpy(to, kBlanks, sizeof kBlanks);
+            to += blanks;
+            prev = at + 1;
+        }
+        W::copy128(to, text + prev);
+        return static_cast<uint32_t>(to - out) + (n - prev);
+    }
+
+    // Stores bytes `begin` to `count` - 1 of `local` (a block followed by a block of spare
+    // room) with a backslash before each delimiter marked in mask (bits below begin clear);
+    // returns the end of what it stored. Each stretch up to the next delimiter is stored as a
+    // whole block (the surplus is overwritten by what follows), then the backslash. Stores
+    // reach up to one block past the returned end.
+    __attribute__((always_inline)) static inline char*
+    storeEscaped(char* to, const char* local, uint32_t mask, uint32_t begin, uint32_t count) {
+        uint32_t done = begin;
+        while (mask != 0) {
+            const uint32_t at = static_cast<uint32_t>(__builtin_ctz(mask));
+            std::memcpy(to, local + done, 16);
+            to += at - done;
+            *to++ = '\\';
+            done = at;
+            mask &= mask - 1;
+        }
+        std::memcpy(to, local + done, 16);
+        return to + (count - done);
+    }
+
+    __attribute__((always_inline)) static inline uint32_t delimiters16(const char* p) {
+        return W::equal16(p, '(', ')', '\\');
+    }
+
+    // Plain text is copied a block at a time; in a block holding delimiters only the
+    // delimiters' positions are visited.
+    __attribute__((always_inline)) static inline char* escapeDelimiters(char* to, const char* from,
+                                                                        size_t n) {
+        static_assert(kEscapeOverrun == 16, "the stores are of 16-byte blocks");
+        const char* end = from + n;
+        char local[32] = {};
+        while (end - from >= 16) {
+            const uint32_t mask = delimiters16(from);
+            if (mask == 0) {
+                std::memcpy(to, from, 16);
+                to += 16;
+            } else {
+                std::memcpy(local, from, 16);
+                to = storeEscaped(to, local, mask, 0, 16);
+            }
+            from += 16;
+        }
+        const uint32_t rest = static_cast<uint32_t>(end - from);
+        if (rest == 0) {
+            return to;
+        }
+        if (n >= 16) {
+            // The last part block: the whole block ending at the end of the text, of which
+            // only the bytes not yet copied are stored.
+            std::memcpy(local, end - 16, 16);
+            const uint32_t begin = 16 - rest;
+            return storeEscaped(to, local, delimiters16(local) >> begin << begin, begin, 16);
+        }
+        // A text shorter than a block, from a zero-padded copy so nothing past it is read.
+        std::memcpy(local, from, rest);
+        return storeEscaped(to, local, delimiters16(local) & ((1u << rest) - 1), 0, rest);
+    }
+
+    __attribute__((always_inline)) static inline char*
+    escapeShortDelimiters(char* to, const char* text, uint32_t n) {
+        // The whole text (and the bytes after it) as delimiter masks, then each stretch up to
+        // the next delimiter stored as one block of 128 bytes whose surplus the next store
+        // overwrites: the work is the same for every text of up to 128 bytes.
+        PositionSet delimiters{W::equal64(text, '(', ')', '\\'),
+                               W::equal64(text + 64, '(', ')', '\\')};
+        delimiters.keepBelow(n);
+        uint32_t done = 0;
+        while (!delimiters.empty()) {
+            const uint32_t at = delimiters.take();
+            W::copy128(to, text + done);
+            to += at - done;
+            *to++ = '\\';
+            done = at;
+        }
+        W::copy128(to, text + done);
+        return to + (n - done);
+    }
+
+    // The table of the kernels as they are, for a width that needs no processor features of
+    // its own; a width that does wraps each in a function compiled for them.
+    static constexpr Kernels table() {
+        return {findLineEnd, findTab, expandShortTabs, escapeDelimiters, escapeShortDelimiters};
+    }
+};
+
+} // namespace blocks_detail

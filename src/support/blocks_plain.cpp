@@ -1,0 +1,36 @@
+// The block kernels in plain code, a byte at a time: for processors without the
+// instructions of the other widths, and for a build with QUILLET_PLAIN_BLOCKS.
+
+#include "support/blocks_impl.h"
+
+#if !defined(QUILLET_X86_BLOCKS)
+
+namespace {
+
+struct Plain {
+    __attribute__((always_inline)) static inline uint64_t equal(const char* p, int count, char a,
+                                                                char b, char c) {
+        uint64_t m = 0;
+        for (int i = 0; i < count; ++i) {
+            m |= uint64_t(p[i] == a || p[i] == b || p[i] == c) << i;
+        }
+        return m;
+    }
+    __attribute__((always_inline)) static inline uint32_t equal16(const char* p, char a, char b,
+                                                                  char c) {
+        return static_cast<uint32_t>(equal(p, 16, a, b, c));
+    }
+    __attribute__((always_inline)) static inline uint64_t equal64(const char* p, char a, char b,
+                                                                  char c) {
+        return equal(p, 64, a, b, c);
+    }
+    __attribute__((always_inline)) static inline void copy128(char* to, const char* from) {
+        std::memcpy(to, from, 128);
+    }
+};
+
+} // namespace
+
+const blocks_detail::Kernels blocks_detail::plainKernels = KernelsOf<Plain>::table();
+
+#endif

@@ -1,0 +1,80 @@
+// The block kernels that look for bytes, in every block width this build has; the other
+// kernels are tested through their callers (DynString's tab expansion, the string writers).
+
+#include "support/blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+TEST(Blocks, FindTheFirstLineEndOrTabAtEveryPositionAndLength) {
+    // Lengths below, at and above the block sizes (16, 32 and 64), the match before, inside
+    // and in the last part block. The text is all of its heap block, so a read past either
+    // end shows under the address sanitizer; the bytes before and after it would match.
+    struct Kernel {
+        const char* name;
+        const char* (*find)(const char*, const char*);
+        std::string hits;
+    } const kernels[] = {{"line end", findLineEnd, "\n\f"}, {"tab", findTab, "\t"}};
+    for (bool wide : {false, true}) {
+        const BlockWidthScope width(wide);
+        for (const Kernel& k : kernels) {
+            for (size_t len = 0; len <= 140; ++len) {
+                std::unique_ptr<char[]> buffer(new char[len + 2]);
+                std::fill(buffer.get(), buffer.get() + len + 2, k.hits[0]);
+                char* text = buffer.get() + 1;
+                std::fill(text, text + len, 'x');
+                EXPECT_EQ(k.find(text, text + len), nullptr)
+                    << k.name << " " << len << " wide " << width.wide();
+                for (size_t at = 0; at < len; ++at) {
+                    for (char hit : k.hits) {
+                        text[at] = hit;
+                        if (at + 1 < len) {
+                            text[at + 1] = k.hits.back(); // a later match is not taken
+                        }
+                        EXPECT_EQ(k.find(text, text + len), text + at)
+                            << k.name << " " << len << " " << at << " wide " << width.wide();
+                        std::fill(text, text + len, 'x');
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Blocks, MoveOverlappingTextsOfEverySizeInBothDirections) {
+    for (size_t n = 0; n <= 140; ++n) {
+        for (int shift : {-60, -17, -8, -3, -1, 1, 2, 7, 16, 40, 64}) {
+            std::string buffer(300, '.');
+            for (size_t i = 0; i < buffer.size(); ++i) {
+                buffer[i] = static_cast<char>('A' + i % 50);
+            }
+            std::string want = buffer;
+            const size_t from = 60;
+            const size_t to = static_cast<size_t>(static_cast<long>(from) + shift);
+            want.replace(to, n, buffer.substr(from, n));
+            moveBytes(buffer.data() + to, buffer.data() + from, n);
+            ASSERT_EQ(buffer, want) << n << " " << shift;
+        }
+    }
+}
+
+TEST(Blocks, AWidthScopeRestoresTheWidthBefore) {
+    const bool before = wideBlocks();
+    {
+        const BlockWidthScope narrow(false);
+        EXPECT_FALSE(wideBlocks());
+        {
+            const BlockWidthScope wide(true);
+            EXPECT_EQ(wideBlocks(), wide.wide());
+        }
+        EXPECT_FALSE(wideBlocks());
+    }
+    EXPECT_EQ(wideBlocks(), before);
+}
+
+} // namespace
