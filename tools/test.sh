@@ -2,7 +2,9 @@
 # Installs what the test suite needs (Debian packages, as root), checks the formatting,
 # builds Quillet twice
 # (warnings as errors; AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test,
-# then runs the fuzz targets (clang) for a bounded time.
+# then runs the fuzz targets (clang) for a bounded time. The first build has the plain block
+# kernels of the line path and the second the SSE2 and AVX2 ones, so every width is
+# compiled and tested.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +28,7 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j"$jobs")
 }
 
-run_suite build-test
+run_suite build-test -DQUILLET_PLAIN_BLOCKS=ON
 # A leak must fail the sanitizer run: make sure LeakSanitizer is really at work here (it
 # can be unavailable, for example under a tracer), or the run below would prove nothing.
 leak_check=$(mktemp -d)
