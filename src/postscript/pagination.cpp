@@ -79,16 +79,39 @@ class LineNumberText {
     uint32_t len_ = 4;
 };
 
+// The text of a whole line in a line buffer (which has the slack after it), handed out in
+// pieces where it lies.
+class WholeText {
+  public:
+    WholeText(const char* text, uint32_t n) : from_(text), end_(text + n) {}
+
+    // The next at most room bytes of the text (fewer only at its end); sets n to their count.
+    const char* next(uint32_t room, uint32_t& n, bool /*keep*/) {
+        n = std::min(room, static_cast<uint32_t>(end_ - from_));
+        const char* piece = from_;
+        from_ += n;
+        return piece;
+    }
+    // True when nothing of the text is left.
+    bool atEnd() const { return from_ == end_; }
+    void skipRest() { from_ = end_; }
+
+  private:
+    const char* from_;
+    const char* end_;
+};
+
 // The expanded text of a line too long to hold whole, taken in pieces: first a carried text
 // (the end of a line number that does not fit the prefix of a wrapped line), then the line,
 // read on part by part into the line buffer and tab-expanded on the way.
 class LinePieces {
   public:
-    // line holds the line's start as readLineStart left it (whole: nothing more to read).
+    // line holds the line's start as readLineStart left it (whole: nothing more to read);
+    // pieces go to buf, which has room for the longest piece asked for and slack after it.
     LinePieces(TextInput& in, DynString& line, bool whole, int tabSize, const char* carry,
-               uint32_t carryLen)
+               uint32_t carryLen, char* buf)
         : in_(in), line_(line), complete_(whole), tabs_(tabSize), carry_(carry),
-          carryLen_(carryLen), from_(line.c_str()), end_(from_ + line.length()) {}
+          carryLen_(carryLen), from_(line.c_str()), end_(from_ + line.length()), buf_(buf) {}
 
     // Up to room bytes of the text into out (null: only counted); fewer only at its end.
     size_t take(char* out, size_t room) {
@@ -111,6 +134,12 @@ class LinePieces {
         }
         return got;
     }
+    // The next at most room bytes in the piece buffer, as take gives them (only counted
+    // unless keep); sets n to their count.
+    const char* next(uint32_t room, uint32_t& n, bool keep) {
+        n = static_cast<uint32_t>(take(keep ? buf_ : nullptr, room));
+        return buf_;
+    }
     // True when nothing of the text is left (the line's end is then taken).
     bool atEnd() const { return carryLen_ == 0 && from_ == end_ && !tabs_.pending() && complete_; }
     // Reads the rest of the line without expanding it.
@@ -121,6 +150,7 @@ class LinePieces {
         from_ = end_;
         carryLen_ = 0;
     }
+    char* buffer() const { return buf_; }
 
   private:
     TextInput& in_;
@@ -131,6 +161,7 @@ class LinePieces {
     uint32_t carryLen_;
     const char* from_;
     const char* end_;
+    char* buf_;
 };
 
 } // namespace
@@ -173,11 +204,24 @@ class Paginator {
     }
     void nextPage();
     void leaveSkip();
+    // Whether the next line gets a gray bar; moves the bar phase on (printed lines only).
     bool shadeLine();
+    // Prints the line in the line buffer (whole, and short once its tabs are expanded).
     void printLine();
+    // printLine for a line whose start is in the line buffer and whose rest (unless whole)
+    // is still to be read: the same output, made part by part.
     void printLongLine(bool whole);
-    void writeString(const char* text, uint32_t n);
-    void writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n);
+    // The pieces of a line with -W, each through emitPiece: the prefix (the first
+    // kNumberWidth characters of the numbered line, then blanks) and the next wrapStep_
+    // characters of the text, until the text or the page range ends.
+    template <class Text> void emitWrapped(Text& text, const char* prefix);
+    // One line slot of a line: opens the page when needed and, unless the page is skipped,
+    // writes the gray bar of a shaded line and then "blank" for a piece with no prefix and
+    // no text, else the prefix and the text as one string (with `rest`, the rest of a long
+    // line streamed after them), and counts a cut at the right margin (not with -W); then
+    // takes the slot. The text lies in a line buffer, which has the slack after it.
+    void emitPiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
+                   LinePieces* rest = nullptr);
     void startPage();
     void endPage(bool last);
     void showPageNumber(int32_t page);
@@ -197,6 +241,7 @@ class Paginator {
     int64_t lineInPage_ = 0;   // slots used on the current page (a long line takes many)
     LineNumberText lineNo_;    // last printed line number
     int32_t barCount_ = 1;     // gray bar phase
+    bool shaded_ = false;      // the line being printed has the gray bar
     int digitsShown_ = 1;      // digits of the page number shown
     int64_t lastFlushMs_ = -1; // when the progress was last flushed (monotonic), -1 never
     DynString line_{81};
@@ -314,7 +359,6 @@ void Paginator::leaveSkip() {
     }
 }
 
-// Whether the line gets a gray bar; moves the bar phase on (printed lines only).
 bool Paginator::shadeLine() {
     bool shaded = false;
     if (!skipping_ && o_.grayBarLines != 0) {
@@ -328,132 +372,49 @@ void Paginator::printLine() {
     if (!skipping_ || o_.wordWrap) {
         line_.expandTabs(o_.tabSize);
     }
-    const bool shaded = shadeLine();
+    shaded_ = shadeLine();
+    uint32_t n = 0;
+    // Skipped lines are numbered too, so the numbers name the lines of the file.
+    const char* number = o_.lineNumbers ? lineNo_.next(n) : "";
+    if (!o_.wordWrap) {
+        // One piece: the number and the line go out side by side, without joining them.
+        emitPiece(number, n, line_.c_str(), line_.length());
+        return;
+    }
     const DynString* text = &line_;
     if (o_.lineNumbers) {
-        // Skipped lines are numbered too, so the numbers name the lines of the file.
-        uint32_t n = 0;
-        const char* number = lineNo_.next(n);
-        if (!o_.wordWrap) {
-            // One piece: the number and the line go out side by side, without joining them.
-            if (!skipping_) {
-                if (shaded) {
-                    out_.puts(" grayBar\n");
-                }
-                writePiece(number, n, line_.c_str(), line_.length());
-                noteWidth(uint64_t(n) + line_.length());
-            }
-            takeSlot();
-            return;
-        }
         numbered_.assign(number, n);
         numbered_.append(line_.c_str(), line_.length());
         text = &numbered_;
-    } else if (line_.empty()) {
-        if (!skipping_) {
-            if (shaded) {
-                out_.puts(" grayBar\n");
-            }
-            out_.puts("blank\n");
-        }
-        takeSlot();
-        return;
     }
-    const char* data = text->c_str();
-    uint32_t len = text->length();
-    if (!o_.wordWrap) {
-        if (!skipping_) {
-            if (shaded) {
-                out_.puts(" grayBar\n");
-            }
-            writePiece("", 0, data, len);
-            noteWidth(len);
-        }
-        takeSlot();
-        return;
-    }
-    // Pieces of the wrap width: the prefix (line number and blank, later five blanks) and
-    // the next characters of the rest.
     const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
-    const uint32_t step = wrapStep_;
-    const char* prefix = data;
-    const char* rest = data + w;
-    uint32_t restLen = len - w;
-    for (;;) {
-        openPageIfNeeded();
-        if (!skipping_) {
-            if (shaded) {
-                out_.puts(" grayBar\n");
-            }
-            writePiece(prefix, w, rest, restLen < step ? restLen : step);
-        }
-        takeSlot();
-        if (restLen <= step) {
-            return;
-        }
-        rest += step;
-        restLen -= step;
-        prefix = kBlankPrefix;
-        if (stopped()) {
-            stoppedEarly_ = true;
-            return;
-        }
-    }
+    WholeText rest(text->c_str() + w, text->length() - w);
+    emitWrapped(rest, text->c_str());
 }
 
-// printLine for a line whose start is in the line buffer and whose rest (unless whole) is
-// still to be read: the same output, made piece by piece.
 void Paginator::printLongLine(bool whole) {
-    TextInput& in = file_.in;
-    const bool shaded = shadeLine();
+    shaded_ = shadeLine();
     uint32_t n = 0;
-    const char* number = "";
-    if (o_.lineNumbers) {
-        number = lineNo_.next(n); // skipped lines are numbered too
-    }
-    if (skipping_ && !o_.wordWrap) {
-        LinePieces(in, line_, whole, o_.tabSize, "", 0).skipRest();
-        takeSlot();
-        return;
-    }
+    const char* number = o_.lineNumbers ? lineNo_.next(n) : ""; // skipped lines too
     // Room for a part, or for a wrapped piece with the slack its writer reads after it.
     piece_.reserve(std::max(linePartSize, wrapStep_) + 1);
-    char* buf = piece_.data();
     if (!o_.wordWrap) {
-        // One string: the number, then the line as it comes.
-        LinePieces text(in, line_, whole, o_.tabSize, "", 0);
-        if (shaded) {
-            out_.puts(" grayBar\n");
-        }
-        out_.put('(');
-        writeString(number, n);
-        uint64_t cells = n;
-        while (const size_t k = text.take(buf, linePartSize)) {
-            writeStringBody(out_, buf, k);
-            cells += k;
-        }
-        out_.puts(")out\n");
-        noteWidth(cells);
-        takeSlot();
+        LinePieces text(file_.in, line_, whole, o_.tabSize, "", 0, piece_.data());
+        emitPiece(number, n, "", 0, &text);
         return;
     }
-    // The pieces of printLine: the prefix, then the next characters of the rest, which starts
-    // with what of the number the prefix does not hold.
+    // The text starts with what of the number the prefix does not hold.
     const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
-    const uint32_t step = wrapStep_;
-    LinePieces text(in, line_, whole, o_.tabSize, number + w, n - w);
-    const char* prefix = number;
+    LinePieces text(file_.in, line_, whole, o_.tabSize, number + w, n - w, piece_.data());
+    emitWrapped(text, number);
+}
+
+template <class Text> void Paginator::emitWrapped(Text& text, const char* prefix) {
+    const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
     for (;;) {
-        openPageIfNeeded();
-        if (!skipping_) {
-            if (shaded) {
-                out_.puts(" grayBar\n");
-            }
-            writePiece(prefix, w, buf, static_cast<uint32_t>(text.take(buf, step)));
-        } else {
-            text.take(nullptr, step);
-        }
-        takeSlot();
+        uint32_t n = 0;
+        const char* piece = text.next(wrapStep_, n, !skipping_);
+        emitPiece(prefix, w, piece, n);
         if (text.atEnd()) {
             return;
         }
@@ -466,22 +427,41 @@ void Paginator::printLongLine(bool whole) {
     }
 }
 
-void Paginator::writeString(const char* text, uint32_t n) {
-    writeStringBody(out_, text, n);
-}
-
-void Paginator::writePiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
-    static const char kShow[] = "out\n";
-    if (prefixLen == 0) {
-        // The text lies in a line buffer, which has the slack after it.
-        writePaddedStringThen(out_, text, n, kShow, sizeof kShow - 1);
+void Paginator::emitPiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
+                          LinePieces* rest) {
+    openPageIfNeeded();
+    if (skipping_) {
+        if (rest != nullptr) {
+            rest->skipRest();
+        }
+        takeSlot();
         return;
     }
-    out_.put('(');
-    writeString(prefix, prefixLen);
-    writeString(text, n);
-    out_.put(')');
-    out_.write(kShow, sizeof kShow - 1);
+    if (shaded_) {
+        out_.puts(" grayBar\n");
+    }
+    static const char kShow[] = "out\n";
+    uint64_t cells = uint64_t(prefixLen) + n;
+    if (rest != nullptr) {
+        // One string: the prefix, then the line as it comes.
+        out_.put('(');
+        writeStringBody(out_, prefix, prefixLen);
+        char* buf = rest->buffer();
+        while (const size_t k = rest->take(buf, linePartSize)) {
+            writeStringBody(out_, buf, k);
+            cells += k;
+        }
+        out_.put(')');
+        out_.write(kShow, sizeof kShow - 1);
+    } else if (cells == 0) {
+        out_.puts("blank\n");
+    } else {
+        writePaddedStringThen(out_, prefix, prefixLen, text, n, kShow, sizeof kShow - 1);
+    }
+    if (!o_.wordWrap) {
+        noteWidth(cells);
+    }
+    takeSlot();
 }
 
 void Paginator::startPage() {

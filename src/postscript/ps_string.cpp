@@ -1,7 +1,6 @@
 #include "postscript/ps_string.h"
 
 #include "support/blocks.h"
-#include "support/text_input.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,17 +10,6 @@ namespace {
 // Input handled per piece of output room: each byte needs at most two output bytes, and the
 // escaping may store a little past the end of what is kept.
 constexpr size_t kPiece = (OutStream::kMaxRoom - kEscapeOverrun) / 2;
-// The longest tail the writers add in the same step as the string.
-constexpr size_t kMaxTail = 32;
-
-// Ends a string whose escaped text was stored up to `to` in the stream's room: the closing
-// parenthesis, then the tail; commits all of it.
-__attribute__((always_inline)) inline void closeThen(OutStream& out, char* to, const char* tail,
-                                                     size_t tailLen) {
-    *to++ = ')';
-    moveBytes(to, tail, tailLen);
-    out.commit(to + tailLen);
-}
 
 } // namespace
 
@@ -52,7 +40,7 @@ void writeNameStringBody(OutStream& out, const char* text, size_t n) {
 }
 
 void writeStringThen(OutStream& out, const char* text, size_t n, const char* tail, size_t tailLen) {
-    if (n > kPiece - kMaxTail || tailLen > kMaxTail) {
+    if (n > kPiece - kMaxStringTail || tailLen > kMaxStringTail) {
         out.put('(');
         writeStringBody(out, text, n);
         out.put(')');
@@ -61,21 +49,20 @@ void writeStringThen(OutStream& out, const char* text, size_t n, const char* tai
     }
     // One room for everything: the parentheses, the escaped text with its block of surplus
     // (overwritten by what follows) and the tail.
-    char* to = out.room(2 * n + kEscapeOverrun + 2 + kMaxTail);
+    char* to = out.room(2 * n + kEscapeOverrun + 2 + kMaxStringTail);
     *to++ = '(';
-    closeThen(out, escapeDelimiters(to, text, n), tail, tailLen);
+    closeStringThen(out, escapeDelimiters(to, text, n), tail, tailLen);
 }
 
-void writePaddedStringThen(OutStream& out, const char* text, size_t n, const char* tail,
-                           size_t tailLen) {
-    static_assert(TextInput::kSlack >= kShortText, "the short-text kernel reads the slack");
-    if (n > kShortText || tailLen > kMaxTail) {
+void writeLongStringThen(OutStream& out, const char* prefix, size_t prefixLen, const char* text,
+                         size_t n, const char* tail, size_t tailLen) {
+    if (prefixLen == 0) {
         writeStringThen(out, text, n, tail, tailLen);
         return;
     }
-    // The parentheses, the escaped text with the surplus of its block stores (overwritten by
-    // what follows) and the tail, in one room.
-    char* to = out.room(2 * n + kShortText + 2 + kMaxTail);
-    *to++ = '(';
-    closeThen(out, escapeShortDelimiters(to, text, static_cast<uint32_t>(n)), tail, tailLen);
+    out.put('(');
+    writeStringBody(out, prefix, prefixLen);
+    writeStringBody(out, text, n);
+    out.put(')');
+    out.write(tail, tailLen);
 }

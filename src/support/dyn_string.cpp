@@ -132,17 +132,7 @@ uint64_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
 
 } // namespace
 
-// Inline in expandTabs: a call per line costs more than a short line without tabs.
-__attribute__((always_inline)) inline void DynString::expandShort(uint32_t t) {
-    static_assert(kShortLine <= kShortText && TextInput::kSlack >= kShortText,
-                  "the short-line kernel reads the slack after a short line");
-    // Expanded into a local buffer, then copied back, into a grown buffer when the growth
-    // rule asks for one.
-    char out[kShortLine * kMaxShortTab + kShortText];
-    const uint32_t n = expandShortTabs(out, buf_, length_, t);
-    if (n == 0) {
-        return;
-    }
+void DynString::takeShortExpansion(const char* out, uint32_t n, uint32_t t) {
     // Every tab takes at most one byte more of the spare bytes than the text has grown by
     // before it, so the rule (two tab widths whenever fewer than one tab width is spare at a
     // tab) can apply only when fewer than that and one tab width are spare.
@@ -166,13 +156,8 @@ __attribute__((always_inline)) inline void DynString::expandShort(uint32_t t) {
     setLength(n);
 }
 
-void DynString::expandTabs(int tabSize) {
+void DynString::expandLong(uint32_t t) {
     if (buf_ == nullptr) {
-        return;
-    }
-    const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
-    if (length_ <= kShortLine && t <= kMaxShortTab) {
-        expandShort(t);
         return;
     }
     const char* firstTab = findTab(buf_, buf_ + length_);

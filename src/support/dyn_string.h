@@ -48,7 +48,19 @@ class DynString {
     // Cuts the text to its first n bytes (n larger than the length does nothing).
     void truncate(uint32_t n);
     // Replaces every tab by blanks up to the next multiple of tabSize (below 1 acts as 1).
-    void expandTabs(int tabSize);
+    void expandTabs(int tabSize) {
+        const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
+        if (buf_ != nullptr && length_ <= kShortLine && t <= kMaxShortTab) {
+            // Inline up to the kernel: a call per line costs more than a short line without
+            // tabs.
+            char out[kShortLine * kMaxShortTab + kShortText];
+            if (const uint32_t n = expandShortTabs(out, buf_, length_, t)) {
+                takeShortExpansion(out, n, t);
+            }
+            return;
+        }
+        expandLong(t);
+    }
     // The length the text would have after expandTabs(tabSize), counted in 64 bits.
     uint64_t expandedLength(int tabSize) const;
     // True when expandTabs(tabSize) would leave at most max bytes: a product of length and
@@ -96,12 +108,16 @@ class DynString {
     bool equals(const char* text) const;
 
   private:
-    // Texts up to this length are expanded by expandShort.
+    // Texts up to this length are expanded by the short-line kernel...
     static constexpr uint32_t kShortLine = TextInput::kSlack;
+    static_assert(kShortLine <= kShortText, "the short-line kernel takes at most kShortText bytes");
     // ... with tab widths up to this.
     static constexpr uint32_t kMaxShortTab = 16;
-    // expandTabs for a text of at most kShortLine bytes, 1 <= t <= kMaxShortTab.
-    void expandShort(uint32_t t);
+    // Takes the n bytes the short-line kernel expanded this text to with tab width t, into a
+    // buffer grown as the growth rule says.
+    void takeShortExpansion(const char* out, uint32_t n, uint32_t t);
+    // expandTabs for the texts the short-line kernel does not take; t at least 1.
+    void expandLong(uint32_t t);
     // Reads one chunk of at most capacity - 1 bytes into the buffer; true when the line is
     // complete (line feed consumed, form feed next, or end of file).
     bool readChunk(TextInput& in);

@@ -62,6 +62,7 @@ class TextInput {
     // reader may read and overwrite freely, so a line is copied as one fixed-size block
     // instead of by code whose path changes with the line's length.
     static constexpr uint32_t kSlack = 128;
+    static_assert(kSlack >= kShortText, "the short-text kernels read the slack after a line");
     // Takes a whole line in one step when it lies inside the read buffer: copies the bytes up
     // to the next line feed or form feed to dst and takes the line feed (a form feed stays
     // unread), or, when exactly max bytes precede either, those max bytes. Sets n to the

@@ -101,26 +101,37 @@ TEST(StringBody, WholeStringWithTail) {
 
 // Texts inside a buffer with slack after them (as line buffers have), the slack full of
 // delimiters that must not show: every length around the 64- and 128-byte steps, a
-// delimiter at each position, and longer texts through the general path.
+// delimiter at each position, and longer texts through the general path; alone and after a
+// prefix (a line number, a prefix with delimiters, one longer than the short path takes),
+// whose bytes after its end must not show either.
 TEST(StringBody, TextWithSlackAfterIt) {
+    const std::string prefixes[] = {"", "0001 ", "(\\)", std::string(40, ')')};
     // Both block widths (the wide one where the processor has it).
     for (bool wide : {false, true}) {
         const BlockWidthScope width(wide);
         const bool used = width.wide();
-        for (size_t len = 0; len <= 140; ++len) {
-            std::string base(len, 'a');
-            for (size_t at = 0; at <= len; ++at) {
-                std::string text = base;
-                if (at < len) {
-                    text[at] = "()\\"[at % 3];
+        for (const std::string& prefix : prefixes) {
+            const std::string prefixBuffer = prefix + "(((";
+            for (size_t len = 0; len <= 140; ++len) {
+                std::string base(len, 'a');
+                for (size_t at = 0; at <= len; ++at) {
+                    std::string text = base;
+                    if (at < len) {
+                        text[at] = "()\\"[at % 3];
+                    }
+                    std::string buffer = text + std::string(TextInput::kSlack, '(');
+                    StringOutStream out;
+                    out.write("<", 1);
+                    if (prefix.empty()) {
+                        writePaddedStringThen(out, buffer.data(), len, "out\n", 4);
+                    } else {
+                        writePaddedStringThen(out, prefixBuffer.data(), prefix.size(),
+                                              buffer.data(), len, "out\n", 4);
+                    }
+                    out.write(">", 1);
+                    ASSERT_EQ(out.str(), "<(" + escaped(prefix + text) + ")out\n>")
+                        << prefix << " " << len << " " << at << " wide " << used;
                 }
-                std::string buffer = text + std::string(TextInput::kSlack, '(');
-                StringOutStream out;
-                out.write("<", 1);
-                writePaddedStringThen(out, buffer.data(), len, "out\n", 4);
-                out.write(">", 1);
-                ASSERT_EQ(out.str(), "<(" + escaped(text) + ")out\n>")
-                    << len << " " << at << " wide " << used;
             }
         }
         // Nothing but delimiters, up to the longest text written in one step.
