@@ -179,8 +179,9 @@ class Paginator {
     Paginator(const PrintOptions& options, OutStream& out, PageState& pages,
               const DocumentContext& context, InputFile& file);
 
-    // The page loop.
-    void run();
+    // The page loop, with everything it calls here inlined into it: for a short line a call
+    // costs as much as the work.
+    __attribute__((flatten)) void run();
     // Writes a line on standard error for each kind of text this file's pages left out.
     void reportCuts() const;
 
