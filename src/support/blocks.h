@@ -1,9 +1,10 @@
 #pragma once
 // The block kernels of the printing path: finding line ends and tabs, expanding the tabs of a
 // short line, writing a text with a backslash before each "(", ")" and "\" (the delimiters of
-// a PostScript string), and copying short texts. Every input byte passes through them, so
-// they look at many bytes at once, and a text of a line's length is handled in a fixed number
-// of steps instead of by a loop whose length changes from line to line.
+// a PostScript string), copying the plain ASCII of decoded text, and copying short texts.
+// Every input byte passes through them, so they look at many bytes at once, and a text of a
+// line's length is handled in a fixed number of steps instead of by a loop whose length
+// changes from line to line.
 //
 // The kernels come in block widths, each in an implementation file of its own: 16-byte blocks
 // (SSE2, which every x86-64 processor has) and 32-byte blocks (AVX2) where the processor has
@@ -23,6 +24,7 @@ struct Kernels {
     uint32_t (*expandShortTabs)(char* out, const char* text, uint32_t n, uint32_t tabSize);
     char* (*escapeDelimiters)(char* to, const char* text, size_t n);
     char* (*escapeShortDelimiters)(char* to, const char* text, uint32_t n);
+    size_t (*copyPlainText)(char* to, const char* from, const char* end);
 };
 // The width in use.
 extern const Kernels* active;
@@ -68,6 +70,15 @@ inline char* escapeDelimiters(char* to, const char* text, size_t n) {
 // after it, in a fixed number of steps; `to` must have room for 2 * n + kShortText bytes.
 inline char* escapeShortDelimiters(char* to, const char* text, uint32_t n) {
     return blocks_detail::active->escapeShortDelimiters(to, text, n);
+}
+
+// Copies the bytes at the start of [from, end) that text keeps as they are (32 to 126, tab,
+// line feed, form feed, carriage return and byte 26), up to the first other byte, to `to`,
+// which may be `from` itself or lie before it (as when text is decoded in place) but not
+// after it; returns their count. Bytes from the end of the copy up to `from` may change; the
+// ones from the first byte not copied on do not. Reads stay inside [from, end).
+inline size_t copyPlainText(char* to, const char* from, const char* end) {
+    return blocks_detail::active->copyPlainText(to, from, end);
 }
 
 // Copies 128 bytes; the ranges must not overlap.

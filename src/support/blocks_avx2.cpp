@@ -10,15 +10,8 @@
 
 namespace {
 
-struct Avx2 {
-    __attribute__((target("avx2"))) static inline uint32_t equal16(const char* p, char a, char b,
-                                                                   char c) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b))),
-            _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
-        return static_cast<uint32_t>(_mm_movemask_epi8(hits));
-    }
+// The 16-byte primitives of SSE2, the rest in 32-byte blocks.
+struct Avx2 : blocks_detail::Sse2Blocks {
     __attribute__((target("avx2"))) static inline uint32_t equal32(const char* p, __m256i va,
                                                                    __m256i vb, __m256i vc) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -65,13 +58,17 @@ __attribute__((target("avx2"), flatten)) char* escapeShortDelimiters(char* to, c
                                                                      uint32_t n) {
     return Avx2Kernels::escapeShortDelimiters(to, text, n);
 }
+__attribute__((target("avx2"), flatten)) size_t copyPlainText(char* to, const char* from,
+                                                              const char* end) {
+    return Avx2Kernels::copyPlainText(to, from, end);
+}
 
 } // namespace avx2
 
 } // namespace
 
 const blocks_detail::Kernels blocks_detail::avx2Kernels = {
-    avx2::findLineEnd, avx2::findTab, avx2::expandShortTabs, avx2::escapeDelimiters,
-    avx2::escapeShortDelimiters};
+    avx2::findLineEnd,           avx2::findTab,      avx2::expandShortTabs, avx2::escapeDelimiters,
+    avx2::escapeShortDelimiters, avx2::copyPlainText};
 
 #endif

@@ -5,10 +5,13 @@
 //       bit i set when byte i of the 16 at p is a, b or c;
 //   static uint64_t equal64(const char* p, char a, char b, char c);
 //       the same for the 64 bytes at p;
+//   static uint32_t plainText16(const char* p);
+//       bit i set when byte i of the 16 at p is one that text keeps as it is (see
+//       copyPlainText);
 //   static void copy128(char* to, const char* from);
 //       copies 128 bytes (the ranges do not overlap).
 // Every kernel here is inlined into the width's own functions, compiled for the width's
-// processor features; nothing here uses intrinsics itself.
+// processor features. The 16-byte primitives of SSE2 are here too, for both x86-64 widths.
 
 #include "support/blocks.h"
 
@@ -21,6 +24,10 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) &&                            \
     !defined(QUILLET_PLAIN_BLOCKS)
 #define QUILLET_X86_BLOCKS 1
+#endif
+
+#if defined(QUILLET_X86_BLOCKS)
+#include <emmintrin.h>
 #endif
 
 namespace blocks_detail {
@@ -65,6 +72,45 @@ struct PositionSet {
 };
 
 static_assert(kShortText == 128, "the short-text kernels look at two blocks of 64");
+
+// A byte that text keeps as it is, one at a time (see copyPlainText).
+inline bool isPlainText(char c) {
+    return (c >= 32 && c < 127) || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == 26;
+}
+
+#if defined(QUILLET_X86_BLOCKS)
+// The primitives in 16-byte blocks (SSE2).
+struct Sse2Blocks {
+    __attribute__((always_inline)) static inline uint32_t equal16(const char* p, char a, char b,
+                                                                  char c) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b))),
+            _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+        return static_cast<uint32_t>(_mm_movemask_epi8(hits));
+    }
+    __attribute__((always_inline)) static inline uint64_t equal64(const char* p, char a, char b,
+                                                                  char c) {
+        return uint64_t(equal16(p, a, b, c)) | uint64_t(equal16(p + 16, a, b, c)) << 16 |
+               uint64_t(equal16(p + 32, a, b, c)) << 32 | uint64_t(equal16(p + 48, a, b, c)) << 48;
+    }
+    __attribute__((always_inline)) static inline uint32_t plainText16(const char* p) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i kept = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(9)), _mm_cmpeq_epi8(x, _mm_set1_epi8(10))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(12)),
+                                      _mm_cmpeq_epi8(x, _mm_set1_epi8(13))),
+                         _mm_cmpeq_epi8(x, _mm_set1_epi8(26))));
+        // Signed compares: bytes from 0x80 are negative, so not above 0x1F.
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x1F)),
+                                                _mm_cmplt_epi8(x, _mm_set1_epi8(0x7F)));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(kept, printable)));
+    }
+    __attribute__((always_inline)) static inline void copy128(char* to, const char* from) {
+        std::memcpy(to, from, 128);
+    }
+};
+#endif
 
 template <class W> struct KernelsOf {
     // The first byte in [p, end) equal to a or b: 64 bytes at a time while the range has
@@ -216,10 +262,40 @@ template <class W> struct KernelsOf {
         return to + (n - done);
     }
 
+    __attribute__((always_inline)) static inline size_t copyPlainText(char* to, const char* from,
+                                                                      const char* end) {
+        const char* start = from;
+        while (end - from >= 16) {
+            char block[16];
+            std::memcpy(block, from, 16);
+            const uint32_t other = ~W::plainText16(block) & 0xFFFFu;
+            if (other == 0) {
+                std::memcpy(to, block, 16);
+                from += 16;
+                to += 16;
+                continue;
+            }
+            // The block's tail must not land on bytes still to be read: stored whole only
+            // once writing is a block behind.
+            const uint32_t n = static_cast<uint32_t>(__builtin_ctz(other));
+            if (from - to >= 16) {
+                std::memcpy(to, block, 16);
+            } else {
+                std::memmove(to, from, n);
+            }
+            return static_cast<size_t>(from - start) + n;
+        }
+        for (; from < end && isPlainText(*from); ++from, ++to) {
+            *to = *from;
+        }
+        return static_cast<size_t>(from - start);
+    }
+
     // The table of the kernels as they are, for a width that needs no processor features of
     // its own; a width that does wraps each in a function compiled for them.
     static constexpr Kernels table() {
-        return {findLineEnd, findTab, expandShortTabs, escapeDelimiters, escapeShortDelimiters};
+        return {findLineEnd,           findTab,      expandShortTabs, escapeDelimiters,
+                escapeShortDelimiters, copyPlainText};
     }
 };
 

@@ -24,6 +24,13 @@ struct Plain {
                                                                   char c) {
         return equal(p, 64, a, b, c);
     }
+    __attribute__((always_inline)) static inline uint32_t plainText16(const char* p) {
+        uint32_t m = 0;
+        for (int i = 0; i < 16; ++i) {
+            m |= uint32_t(blocks_detail::isPlainText(p[i])) << i;
+        }
+        return m;
+    }
     __attribute__((always_inline)) static inline void copy128(char* to, const char* from) {
         std::memcpy(to, from, 128);
     }

@@ -1,14 +1,12 @@
 #include "support/text_decoder.h"
 
+#include "support/blocks.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -57,12 +55,6 @@ constexpr unsigned char controlFree(unsigned char b) {
         return 0;
     }
     return b;
-}
-
-// True when none of the 8 bytes is a control code or at least 0x7F.
-inline bool plainAscii8(uint64_t x) {
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    return ((x | (x + ones) | (x - 0x20 * ones)) & (0x80 * ones)) == 0;
 }
 
 } // namespace
@@ -191,52 +183,12 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
         return m;
     };
     while (r < stop) {
-        // ASCII that stays as it is (printable, tab, line feed, form feed, carriage return,
-        // Ctrl-Z) a block at a time, up to the first other byte. Writing never overtakes
-        // reading and a whole block is loaded before it is stored.
-#if defined(__SSE2__)
-        if (stop - r >= 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-            const __m128i kept =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(9)),
-                                          _mm_cmpeq_epi8(x, _mm_set1_epi8(10))),
-                             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(12)),
-                                                       _mm_cmpeq_epi8(x, _mm_set1_epi8(13))),
-                                          _mm_cmpeq_epi8(x, _mm_set1_epi8(26))));
-            // Signed compares: bytes from 0x80 are negative, so not above 0x1F.
-            const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x1F)),
-                                                    _mm_cmplt_epi8(x, _mm_set1_epi8(0x7F)));
-            const unsigned other =
-                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(kept, printable))) & 0xFFFFu;
-            if (other == 0) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
-                r += 16;
-                w += 16;
-                continue;
-            }
-            // The block's tail must not land on bytes still to be read: stored whole only
-            // once writing is a block behind.
-            const int n = __builtin_ctz(other);
-            if (r - w >= 16) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), x);
-            } else {
-                std::memmove(w, r, static_cast<size_t>(n));
-            }
-            r += n;
-            w += n;
-        }
-#else
-        while (stop - r >= 8) {
-            uint64_t x;
-            std::memcpy(&x, r, 8);
-            if (!plainAscii8(x)) {
-                break;
-            }
-            std::memcpy(w, &x, 8);
-            r += 8;
-            w += 8;
-        }
-#endif
+        // ASCII that stays as it is, up to the first other byte, a block at a time.
+        const size_t kept =
+            copyPlainText(reinterpret_cast<char*>(w), reinterpret_cast<const char*>(r),
+                          reinterpret_cast<const char*>(stop));
+        r += kept;
+        w += kept;
         if (r == stop) {
             break;
         }

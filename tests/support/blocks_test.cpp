@@ -1,5 +1,6 @@
-// The block kernels that look for bytes, in every block width this build has; the other
-// kernels are tested through their callers (DynString's tab expansion, the string writers).
+// The block kernels that look for bytes and copy plain text, in every block width this build
+// has; the other kernels are tested through their callers (DynString's tab expansion, the
+// string writers).
 
 #include "support/blocks.h"
 
@@ -39,6 +40,42 @@ TEST(Blocks, FindTheFirstLineEndOrTabAtEveryPositionAndLength) {
                         EXPECT_EQ(k.find(text, text + len), text + at)
                             << k.name << " " << len << " " << at << " wide " << width.wide();
                         std::fill(text, text + len, 'x');
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Blocks, CopyPlainTextUpToTheFirstOtherByteInPlaceAndBehind) {
+    // Runs below, at and past one and two blocks of 16, ended by each kind of byte that is not
+    // kept (a control, DEL, a byte from 0x80) or by the end; copied onto themselves and to
+    // places 1 and 17 bytes before (as decoding in place writes behind what it reads). The
+    // input is the end of its heap block, so reading past it shows under the address
+    // sanitizer, and what is not copied must stay as it was.
+    for (bool wide : {false, true}) {
+        const BlockWidthScope width(wide);
+        for (size_t len = 0; len <= 40; ++len) {
+            for (size_t at = 0; at <= len; ++at) {
+                for (char stop : {'\x01', '\x7f', '\x80'}) {
+                    for (size_t behind : {0, 1, 17}) {
+                        std::string text;
+                        for (size_t i = 0; i < len; ++i) {
+                            text += "a \t\n\f\r\x1a~"[i % 8];
+                        }
+                        if (at < len) {
+                            text[at] = stop;
+                        }
+                        std::unique_ptr<char[]> buffer(new char[behind + len]);
+                        std::fill(buffer.get(), buffer.get() + behind, '.');
+                        std::copy(text.begin(), text.end(), buffer.get() + behind);
+                        char* from = buffer.get() + behind;
+                        const size_t n = copyPlainText(buffer.get(), from, from + len);
+                        ASSERT_EQ(n, at) << len << " " << at << " wide " << width.wide();
+                        EXPECT_EQ(std::string(buffer.get(), n), text.substr(0, n))
+                            << len << " " << at << " " << behind << " wide " << width.wide();
+                        EXPECT_EQ(std::string(from + n, len - n), text.substr(n))
+                            << len << " " << at << " " << behind << " wide " << width.wide();
                     }
                 }
             }
