@@ -15,6 +15,7 @@
 
 #include "support/blocks.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -61,11 +62,11 @@ struct PositionSet {
     // Removes the lowest position and returns it; the set must not be empty.
     uint32_t take() {
         if (lo != 0) {
-            const uint32_t at = static_cast<uint32_t>(__builtin_ctzll(lo));
+            const uint32_t at = static_cast<uint32_t>(std::countr_zero(lo));
             lo &= lo - 1;
             return at;
         }
-        const uint32_t at = 64 + static_cast<uint32_t>(__builtin_ctzll(hi));
+        const uint32_t at = 64 + static_cast<uint32_t>(std::countr_zero(hi));
         hi &= hi - 1;
         return at;
     }
@@ -120,12 +121,12 @@ template <class W> struct KernelsOf {
         const char* start = p;
         for (; end - p >= 64; p += 64) {
             if (const uint64_t m = W::equal64(p, a, b, b)) {
-                return p + __builtin_ctzll(m);
+                return p + std::countr_zero(m);
             }
         }
         for (; end - p >= 16; p += 16) {
             if (const uint32_t m = W::equal16(p, a, b, b)) {
-                return p + __builtin_ctz(m);
+                return p + std::countr_zero(m);
             }
         }
         if (p == end) {
@@ -136,7 +137,7 @@ template <class W> struct KernelsOf {
             // already known not to match.
             const char* last = end - 16;
             const uint32_t m = W::equal16(last, a, b, b);
-            return m != 0 ? last + __builtin_ctz(m) : nullptr;
+            return m != 0 ? last + std::countr_zero(m) : nullptr;
         }
         for (; p < end; ++p) {
             if (*p == a || *p == b) {
@@ -193,7 +194,7 @@ template <class W> struct KernelsOf {
     storeEscaped(char* to, const char* local, uint32_t mask, uint32_t begin, uint32_t count) {
         uint32_t done = begin;
         while (mask != 0) {
-            const uint32_t at = static_cast<uint32_t>(__builtin_ctz(mask));
+            const uint32_t at = static_cast<uint32_t>(std::countr_zero(mask));
             std::memcpy(to, local + done, 16);
             to += at - done;
             *to++ = '\\';
@@ -277,7 +278,7 @@ template <class W> struct KernelsOf {
             }
             // The block's tail must not land on bytes still to be read: stored whole only
             // once writing is a block behind.
-            const uint32_t n = static_cast<uint32_t>(__builtin_ctz(other));
+            const uint32_t n = static_cast<uint32_t>(std::countr_zero(other));
             if (from - to >= 16) {
                 std::memcpy(to, block, 16);
             } else {
