@@ -21,13 +21,26 @@ using testsupport::TempDir;
 using testsupport::texts;
 
 TEST(ReadArgFile, SplitsLinesIntoWordsAndSkipsComments) {
-    OwningPtrArray<DynString> tokens(1, 8);
-    ASSERT_TRUE(readArgFile(QUILLET_TEST_DATA "/options/words.rsp", "", tokens));
-    EXPECT_EQ(texts(tokens),
-              (std::vector<std::string>{"-h", "-n", "-L1.0", ";-h", "name.txt", "@inner.rsp",
-                                        "-s12", "after-ff", ";not-a-comment",
-                                        "-FVeryLongFontNameThatIsLongerThanTwentyBytes", "tail",
-                                        "last-without-newline"}));
+    const struct {
+        const char* file;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"words.rsp",
+         {"-h", "-n", "-L1.0", ";-h", "name.txt", "@inner.rsp", "-s12", "after-ff",
+          ";not-a-comment", "-FVeryLongFontNameThatIsLongerThanTwentyBytes", "tail",
+          "last-without-newline"}},
+        // Found by fuzzing: a form feed right after a line feed starts the next line (it was
+        // taken as a continuation of the comment line before, which swallowed the words after
+        // it), so ";y" is a word; a form feed inside a comment line continues the comment.
+        {"formfeed_line_start.cfg", {"-h", ";y"}},
+    };
+    for (const auto& c : cases) {
+        OwningPtrArray<DynString> tokens(1, 8);
+        ASSERT_TRUE(readArgFile((std::string(QUILLET_TEST_DATA) + "/options/" + c.file).c_str(), "",
+                                tokens))
+            << c.file;
+        EXPECT_EQ(texts(tokens), c.words) << c.file;
+    }
 }
 
 // The places to look: the current directory, HOME, the XDG configuration directory, the

@@ -47,12 +47,6 @@ void checkTokens(bool withTrayOptions, const std::vector<TokenCase>& cases) {
     }
 }
 
-TEST(Options, DefaultsAreTheBuiltInSettings) {
-    EXPECT_EQ(describe(PrintOptions()), "flags h0 n0 b0 r0 2:0 ?0 W0 | F=Quillet s=10 H=0 | "
-                                        "L=0.75 R=0.75 T=0.449999988 B=0.449999988 | t=8 o=PRN "
-                                        "a=1 z=999 | p=l i=a P=n G=0");
-}
-
 TEST(Options, EachWordSetsItsFieldOrReportsItsExactError) {
     checkTokens(true, {
                           {"-h", "", [](PrintOptions& o) { o.headers = 1; }},

@@ -6,18 +6,17 @@
 // that code page. The creation date is normalised. Fixture dates are pinned in the test.
 //
 // After a deliberate change of the document, rewrite the golden files with
-//   QUILLET_UPDATE_GOLDEN=1 ctest -R GoldenDocument
+//   QUILLET_UPDATE_GOLDEN=1 ctest -R 'GoldenDocument|GlyphFont'
 
 #include "postscript/glyph_font.h"
 #include "support/out_stream.h"
 #include "testsupport/ghostscript.h"
+#include "testsupport/golden.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <utime.h>
@@ -110,26 +109,7 @@ std::string goldenForm(const std::string& doc, int codePage, bool quilletFont) {
            s.substr(end);
 }
 
-// The first line where the two texts differ, for a readable failure.
-std::string firstDifference(const std::string& a, const std::string& b) {
-    size_t i = 0, line = 1, lineStart = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) {
-        if (a[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-        ++i;
-    }
-    auto lineAt = [&](const std::string& s) {
-        size_t e = s.find('\n', lineStart);
-        return s.substr(lineStart, e == std::string::npos ? std::string::npos : e - lineStart);
-    };
-    return "line " + std::to_string(line) + ":\n  got:    " + lineAt(a) +
-           "\n  golden: " + lineAt(b);
-}
-
 TEST(GoldenDocument, OptionCombinations) {
-    const bool update = std::getenv("QUILLET_UPDATE_GOLDEN") != nullptr;
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -148,13 +128,7 @@ TEST(GoldenDocument, OptionCombinations) {
         std::string doc = readFile(docPath);
         bool quilletFont = doc.find("%%DocumentFonts: Quillet\n") != std::string::npos;
         std::string got = goldenForm(doc, c.codePage, quilletFont);
-        const std::string goldenPath = kData + "golden/" + c.name + ".ps";
-        if (update) {
-            std::ofstream(goldenPath, std::ios::binary) << got;
-        } else {
-            std::string golden = readFile(goldenPath);
-            EXPECT_TRUE(got == golden) << goldenPath << "\n" << firstDifference(got, golden);
-        }
+        testsupport::expectGolden(got, kData + "golden/" + c.name + ".ps");
         EXPECT_EQ(testsupport::documentProblems(docPath), "");
     }
 }
