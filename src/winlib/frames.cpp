@@ -45,9 +45,11 @@ bool isLineChar(uint8_t ch) {
 }
 
 uint8_t charWithArms(uint16_t arms) {
-    for (int i = 0; i <= 0xDA - 0xB3; ++i)
-        if (lineArms[i] == arms)
+    for (int i = 0; i <= 0xDA - 0xB3; ++i) {
+        if (lineArms[i] == arms) {
             return static_cast<uint8_t>(0xB3 + i);
+        }
+    }
     return 0;
 }
 
@@ -55,11 +57,13 @@ uint8_t charWithArms(uint16_t arms) {
 // down, or right and left), `oldA` and `oldB` those of the old one.
 void mergeAxis(uint16_t& a, uint16_t& b, uint16_t oldA, uint16_t oldB) {
     if (b && !a) {
-        if (oldA == b)
+        if (oldA == b) {
             a = oldA;
+        }
     } else if (a && !b) {
-        if (oldB == a)
+        if (oldB == a) {
             b = oldB;
+        }
     } else if (!a && !b) {
         a = oldA;
         b = oldB;
@@ -72,8 +76,9 @@ const uint16_t edgeKeepMask[5] = {0x3333, 0x3303, 0x3330, 0x0333, 0x3033};
 
 uint8_t readCell(Cell* target, int col, int row) {
     Cell* at = CellAddr(target, col, row, screenCols);
-    if (target != videoMem)
+    if (target != videoMem) {
         return at->ch;
+    }
     Cell c;
     moveCellsHook(&c, at, 1);
     return c.ch;
@@ -92,18 +97,21 @@ uint8_t LineMerge(uint16_t oldArms, uint16_t newArms, uint16_t mask) {
     mergeAxis(up, down, arm(oldArms, 12), arm(oldArms, 4));
     mergeAxis(right, left, arm(oldArms, 8), arm(oldArms, 0));
     uint16_t result = uint16_t(up << 12 | right << 8 | down << 4 | left);
-    if (uint8_t ch = charWithArms(result & mask))
+    if (uint8_t ch = charWithArms(result & mask)) {
         return ch;
-    if (uint8_t ch = charWithArms(result))
+    }
+    if (uint8_t ch = charWithArms(result)) {
         return ch;
+    }
     return 0x20;
 }
 
 void ScrPutLineChar(Cell* target, int col, int row, uint8_t ch, uint8_t attr, int edge) {
     uint8_t old = readCell(target, col, row);
     uint8_t result = ch;
-    if (isLineChar(old) && old != ch && isLineChar(ch))
+    if (isLineChar(old) && old != ch && isLineChar(ch)) {
         result = LineMerge(LineArms(old) & edgeKeepMask[edge], LineArms(ch), 0x3333);
+    }
     ScrPutCell(target, col, row, screenCols, result, attr);
 }
 
@@ -116,8 +124,9 @@ void FrameEdge(Cell* target, int col0, int row0, int col1, int row1, uint8_t ch,
     int len = title ? int(std::strlen(title)) : 0;
     int titleStart = e + 1; // no title
     if (title && len <= n) {
-        if (LibSettings[SET_TITLE_COLOURS_EDGE] != 0)
+        if (LibSettings[SET_TITLE_COLOURS_EDGE] != 0) {
             attr = titleAttr;
+        }
         titleStart = align == ALIGN_START ? s
                      : align == ALIGN_END ? s + n - len
                                           : s + (n - len) / 2;
@@ -126,25 +135,28 @@ void FrameEdge(Cell* target, int col0, int row0, int col1, int row1, uint8_t ch,
         int col = horizontal ? p : col0;
         int row = horizontal ? row0 : p;
         int t = p - titleStart;
-        if (t >= 0 && t < len)
+        if (t >= 0 && t < len) {
             ScrPutCell(target, col, row, screenCols, static_cast<uint8_t>(title[t]), titleAttr);
-        else if (merge)
+        } else if (merge) {
             ScrPutLineChar(target, col, row, ch, attr, edge);
-        else
+        } else {
             ScrPutCell(target, col, row, screenCols, ch, attr);
+        }
     }
 }
 
 int FrameDraw(Cell* target, Window* w) {
-    if (!w->frame || w->frame->style == FRAME_NONE)
+    if (!w->frame || w->frame->style == FRAME_NONE) {
         return 0;
+    }
     const Frame& f = *w->frame;
     const WindowView& v = *w->view;
     uint8_t chars[8];
-    if (f.style >= 0x0001 && f.style <= 0x00FF)
+    if (f.style >= 0x0001 && f.style <= 0x00FF) {
         std::memset(chars, f.style, sizeof chars);
-    else
+    } else {
         std::memcpy(chars, boxTable[(f.style >> 8) <= 16 ? f.style >> 8 : 0], sizeof chars);
+    }
     MouseBatch batch(v.visible);
     const int L = v.left - 1, R = v.left + v.width, T = v.top - 1, B = v.top + v.height;
     const bool merge = LibSettings[SET_MERGE_FRAME_LINES] != 0;
@@ -158,30 +170,35 @@ int FrameDraw(Cell* target, Window* w) {
                     {R, B, f.cornerBottomRight, chars[BOTTOM_RIGHT]},
                     {L, B, f.cornerBottomLeft, chars[BOTTOM_LEFT]}};
     for (const Corner& c : corners) {
-        if (c.override)
+        if (c.override) {
             ScrPutCell(target, c.col, c.row, screenCols, uint8_t(c.override & 0xFF),
                        uint8_t(c.override >> 8));
-        else if (merge)
+        } else if (merge) {
             ScrPutLineChar(target, c.col, c.row, c.ch, f.frameAttr, 0);
-        else
+        } else {
             ScrPutCell(target, c.col, c.row, screenCols, c.ch, f.frameAttr);
+        }
     }
 
     FrameEdge(target, v.left, T, R - 1, T, chars[TOP], f.frameAttr, f.title[EDGE_TOP],
               f.titleAttr[EDGE_TOP], f.titleAlign[EDGE_TOP], merge, 1);
     auto topOverride = [&](uint16_t word, int col) {
-        if (!word)
+        if (!word) {
             return;
+        }
         uint8_t attr = uint8_t(word >> 8);
-        if (LibSettings[SET_TITLE_COLOURS_EDGE] != 0 && attr == f.frameAttr && f.title[EDGE_TOP])
+        if (LibSettings[SET_TITLE_COLOURS_EDGE] != 0 && attr == f.frameAttr && f.title[EDGE_TOP]) {
             attr = f.titleAttr[EDGE_TOP];
+        }
         ScrPutCell(target, col, T, screenCols, uint8_t(word & 0xFF), attr);
     };
     topOverride(f.topFirst, v.left);
-    if (v.width > 1)
+    if (v.width > 1) {
         topOverride(f.topLast, R - 1);
-    if (v.width > 2)
+    }
+    if (v.width > 2) {
         topOverride(f.topLastButOne, R - 2);
+    }
 
     FrameEdge(target, R, v.top, R, B - 1, chars[RIGHT], f.frameAttr, f.title[EDGE_RIGHT],
               f.titleAttr[EDGE_RIGHT], f.titleAlign[EDGE_RIGHT], merge, 2);
@@ -193,20 +210,24 @@ int FrameDraw(Cell* target, Window* w) {
 }
 
 int ShadowDraw(Cell* target, Window* w) {
-    if (!w->frame || w->frame->shadowSides == 0)
+    if (!w->frame || w->frame->shadowSides == 0) {
         return 0;
+    }
     const Frame& f = *w->frame;
     ShadowGeometry g = WinShadowGeometry(w);
     MouseBatch batch(w->view->visible);
     auto put = [&](int col, int row, uint8_t ch, int count) {
-        if (ch)
-            for (int i = 0; i < count; ++i)
+        if (ch) {
+            for (int i = 0; i < count; ++i) {
                 ScrPutCell(target, col + i, row, screenCols, ch, f.shadowAttr);
-        else
+            }
+        } else {
             ScrTintCells(target, col, row, screenCols, f.shadowAttr, f.shadowMask, count);
+        }
     };
-    for (int row = g.vTop; row <= g.vBottom; ++row)
+    for (int row = g.vTop; row <= g.vBottom; ++row) {
         put(g.vCol, row, f.shadowVChar, 1);
+    }
     put(g.hLeft, g.hRow, f.shadowHChar, g.hRight - g.hLeft + 1);
     put(g.vCol, g.hRow, f.shadowCornerChar, 1);
     return 0;

@@ -72,36 +72,43 @@ int RegAdd(int kind, const void* object) {
         LibSetError(ERR_RECORD_MEMORY);
         return 0;
     }
-    if (list->tail)
+    if (list->tail) {
         list->tail->next = node;
-    else
+    } else {
         list->head = node;
+    }
     list->tail = node;
     return 1;
 }
 
 int RegFind(int kind, const void* object) {
     RegList* list = listOf(kind);
-    for (RegNode* n = list ? list->head : nullptr; n; n = n->next)
-        if (n->object == object)
+    for (RegNode* n = list ? list->head : nullptr; n; n = n->next) {
+        if (n->object == object) {
             return 1;
+        }
+    }
     return 0;
 }
 
 int RegRemove(int kind, const void* object) {
     RegList* list = listOf(kind);
-    if (!list)
+    if (!list) {
         return 0;
+    }
     RegNode* prev = nullptr;
     for (RegNode* n = list->head; n; prev = n, n = n->next) {
-        if (n->object != object)
+        if (n->object != object) {
             continue;
-        if (prev)
+        }
+        if (prev) {
             prev->next = n->next;
-        else
+        } else {
             list->head = n->next;
-        if (list->tail == n)
+        }
+        if (list->tail == n) {
             list->tail = prev;
+        }
         delete n;
         return 1;
     }

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 void EmulatedMouse::Tally::note(int16_t atX, int16_t atY) {
-    if (count < 0xFFFF)
+    if (count < 0xFFFF) {
         ++count;
+    }
     x = atX;
     y = atY;
 }
@@ -50,8 +51,9 @@ void EmulatedMouse::place(int col, int row) {
 void EmulatedMouse::press(uint16_t buttonBit, int col, int row) {
     place(col, row);
     int i = indexOf(buttonBit);
-    if (i < 0)
+    if (i < 0) {
         return;
+    }
     status_ = static_cast<uint16_t>(status_ | buttonBit);
     log_[i].presses.note(x_, y_);
 }
@@ -59,8 +61,9 @@ void EmulatedMouse::press(uint16_t buttonBit, int col, int row) {
 void EmulatedMouse::release(uint16_t buttonBit, int col, int row) {
     place(col, row);
     int i = indexOf(buttonBit);
-    if (i < 0)
+    if (i < 0) {
         return;
+    }
     status_ = static_cast<uint16_t>(status_ & ~buttonBit);
     log_[i].releases.note(x_, y_);
 }
@@ -71,15 +74,17 @@ void EmulatedMouse::moveTo(int col, int row) {
 
 bool EmulatedMouse::reset(uint16_t& buttons) {
     showCount_ = -1;
-    for (ButtonLog& b : log_)
+    for (ButtonLog& b : log_) {
         b = ButtonLog{};
+    }
     buttons = present_ ? buttonCount_ : 0;
     return present_;
 }
 
 void EmulatedMouse::show() {
-    if (showCount_ < 0)
+    if (showCount_ < 0) {
         ++showCount_;
+    }
 }
 
 void EmulatedMouse::hide() {

@@ -63,8 +63,9 @@ Cell* allocCells(uint32_t count) {
 
 // True when `p` points into display memory.
 bool onDisplay(const Cell* p) {
-    if (!videoMem)
+    if (!videoMem) {
         return false;
+    }
     const Cell* end = videoMem + uint32_t(platform().displayCols()) * platform().displayRows();
     return !std::less<const Cell*>()(p, videoMem) && std::less<const Cell*>()(p, end);
 }
@@ -106,8 +107,9 @@ void BiosSetCursorShape(uint16_t start, uint16_t end) {
 // ----- Start-up and hand-back -----------------------------------------------------------------
 
 void ScrCaptureStartup() {
-    if (startupCaptured)
+    if (startupCaptured) {
         return;
+    }
     Platform& p = platform();
     uint8_t mode, cols;
     p.readVideoMode(mode, cols);
@@ -116,14 +118,17 @@ void ScrCaptureStartup() {
     // The whole start-up display is kept, whatever size the application chose.
     startupRows = startupMode == 7 ? 25 : BiosRows();
     sizeFromDisplay = screenCols == 0 || screenRows == 0;
-    if (screenCols == 0)
+    if (screenCols == 0) {
         screenCols = startupCols;
-    if (screenRows == 0)
+    }
+    if (screenRows == 0) {
         screenRows = startupRows;
+    }
     // A graphics mode at start-up: work in colour text, and give the mode back at close.
     if (startupMode > 3 && startupMode != 7 && LibSettings[SET_SCREEN_TYPE] <= 1 &&
-        p.setVideoMode(3))
+        p.setVideoMode(3)) {
         currentMode = 3;
+    }
     videoMem = p.displayMemory();
     BiosGetCursorPos(startupCursorCol, startupCursorRow);
     BiosGetCursorShape(startupCursorStart, startupCursorEnd);
@@ -132,16 +137,18 @@ void ScrCaptureStartup() {
         uint32_t n = uint32_t(std::min(startupCols, p.displayCols())) *
                      std::min(startupRows, p.displayRows());
         startupScreen = allocCells(n);
-        if (!startupScreen)
+        if (!startupScreen) {
             fatalStartup("ERROR-Insufficient far memory for window library use");
+        }
         moveCellsHook(startupScreen, videoMem, n);
     }
     startupCaptured = true;
 }
 
 int LibOpen() {
-    if (libIsOpen)
+    if (libIsOpen) {
         return 0;
+    }
     Platform& p = platform();
     std::string why;
     if (!p.acquire(why)) {
@@ -160,8 +167,9 @@ int LibOpen() {
         delete[] startupScreen;
         startupScreen = nullptr;
         startupCaptured = false;
-        if (sizeFromDisplay)
+        if (sizeFromDisplay) {
             screenCols = screenRows = 0;
+        }
         videoMem = nullptr;
         p.release();
         LibSetError(ERR_NO_SCREEN);
@@ -180,22 +188,27 @@ int LibOpen() {
     }
     cellHeight = 8;
     cellWidth = static_cast<uint16_t>(std::max(640 / screenCols, 1));
-    if (LibSettings[SET_BLINK_CONTROL] != 0xFFFF)
+    if (LibSettings[SET_BLINK_CONTROL] != 0xFFFF) {
         p.setBlink(LibSettings[SET_BLINK_CONTROL] != 0);
+    }
     cursorWindow = nullptr;
     cursorShown = true;
     CursorHide();
     screenBuffer = allocCells(screenCells());
-    if (!screenBuffer)
+    if (!screenBuffer) {
         fatalStartup("ERROR-Insufficient far memory for window library use");
+    }
     int failed = modeSetHook(screenCols, screenRows);
-    if (failed == 0)
+    if (failed == 0) {
         failed = ScrSetMode(type, type != 0);
-    if (failed != 0)
+    }
+    if (failed != 0) {
         fatalStartup("ERROR-Unable to set screen mode");
-    if (LibSettings[SET_CLEAR_ON_OPEN] != 0)
+    }
+    if (LibSettings[SET_CLEAR_ON_OPEN] != 0) {
         ScrFill(videoMem, screenCells(), static_cast<uint8_t>(LibSettings[SET_CLEAR_CHAR]),
                 static_cast<uint8_t>(LibSettings[SET_CLEAR_ATTR]));
+    }
     libIsOpen = true;
     return 0;
 }
@@ -203,15 +216,17 @@ int LibOpen() {
 int ScrSetMode(int type, int /*wantShadow*/) {
     // Only the direct text type is built: types 1 and 2 exist for adapters that show snow
     // or need BIOS output, and behave as type 0 here, so there is never a shadow buffer.
-    if (type < 0 || type > 8)
+    if (type < 0 || type > 8) {
         return -1;
+    }
     screenType = type;
     return 0;
 }
 
 int LibClose() {
-    if (!libIsOpen && !startupCaptured)
+    if (!libIsOpen && !startupCaptured) {
         return 0;
+    }
     Platform& p = platform();
     ScrSetMode(0, 0);
     if (currentMode != startupMode) {
@@ -241,8 +256,9 @@ int LibClose() {
     screenBuffer = nullptr;
     firstWindow = lastWindow = cursorWindow = nullptr;
     startupCaptured = false;
-    if (sizeFromDisplay)
+    if (sizeFromDisplay) {
         screenCols = screenRows = 0;
+    }
     videoMem = nullptr;
     p.release();
     return 0;
@@ -256,10 +272,11 @@ Cell* CellAddr(Cell* cells, int col, int row, int rowWidth) {
 
 void ScrPutCell(Cell* target, int col, int row, int rowWidth, uint8_t ch, uint8_t attr) {
     Cell c{ch, attr};
-    if (target == videoMem)
+    if (target == videoMem) {
         moveCellsHook(CellAddr(target, col, row, rowWidth), &c, 1);
-    else
+    } else {
         *CellAddr(target, col, row, rowWidth) = c;
+    }
 }
 
 void ScrTintCells(Cell* target, int col, int row, int rowWidth, uint8_t attr, uint8_t mask,
@@ -267,13 +284,15 @@ void ScrTintCells(Cell* target, int col, int row, int rowWidth, uint8_t attr, ui
     for (int i = 0; i < count && col + i < rowWidth; ++i) {
         Cell* at = CellAddr(target, col + i, row, rowWidth);
         Cell c = *at;
-        if (target == videoMem)
+        if (target == videoMem) {
             moveCellsHook(&c, at, 1);
+        }
         c.attr = static_cast<uint8_t>((c.attr & ~mask) + (attr & mask));
-        if (target == videoMem)
+        if (target == videoMem) {
             moveCellsHook(at, &c, 1);
-        else
+        } else {
             *at = c;
+        }
     }
 }
 
@@ -286,48 +305,56 @@ void ScrFill(Cell* target, uint32_t count, uint8_t ch, uint8_t attr) {
     Cell block[128];
     std::fill(std::begin(block), std::end(block), value);
     uint32_t done = 0;
-    for (; done + 128 <= count; done += 128)
+    for (; done + 128 <= count; done += 128) {
         moveCellsHook(target + done, block, 128);
-    if (done < count)
+    }
+    if (done < count) {
         moveCellsHook(target + done, block, count - done);
+    }
 }
 
 void ScrCopyRect(const Cell* src, int srcCol, int srcRow, int srcWidth, Cell* dst, int dstCol,
                  int dstRow, int dstWidth, int width, int height) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
         return;
+    }
     bool display = src == videoMem || dst == videoMem;
     for (int i = 0; i < height; ++i) {
         const Cell* from = src + (std::ptrdiff_t(srcRow + i) * srcWidth + srcCol);
         Cell* to = dst + (std::ptrdiff_t(dstRow + i) * dstWidth + dstCol);
-        if (display)
+        if (display) {
             moveCellsHook(to, from, uint32_t(width));
-        else
+        } else {
             std::memmove(to, from, size_t(width) * sizeof(Cell));
+        }
     }
 }
 
 void ScrBeginAccess() {
-    if (mouseGuard)
+    if (mouseGuard) {
         platform().mouseHide();
+    }
 }
 
 void ScrEndAccess() {
-    if (mouseGuard)
+    if (mouseGuard) {
         platform().mouseShow();
+    }
 }
 
 void ScrMoveCells(Cell* dst, const Cell* src, uint32_t count) {
     ScrBeginAccess();
     std::memmove(dst, src, size_t(count) * sizeof(Cell));
-    if (onDisplay(dst))
+    if (onDisplay(dst)) {
         platform().displayChanged(uint32_t(dst - videoMem), count);
+    }
     ScrEndAccess();
 }
 
 MouseBatch::MouseBatch(bool active) {
-    if (!active || mouseCursorLevel < 0)
+    if (!active || mouseCursorLevel < 0) {
         return;
+    }
     on_ = true;
     savedGuard_ = mouseGuard;
     mouseGuard = 0;
@@ -336,32 +363,39 @@ MouseBatch::MouseBatch(bool active) {
 }
 
 MouseBatch::~MouseBatch() {
-    if (!on_)
+    if (!on_) {
         return;
+    }
     mouseGuard = savedGuard_;
-    if (mouseCursorLevel < 0)
+    if (mouseCursorLevel < 0) {
         ++mouseCursorLevel;
+    }
     platform().mouseShow();
 }
 
 // ----- Composing the screen -------------------------------------------------------------------
 
 void ScrRefresh() {
-    if (!screenBuffer)
+    if (!screenBuffer) {
         return;
+    }
     if (startupScreen && LibSettings[SET_CLEAR_ON_OPEN] == 0 && startupCols == screenCols &&
-        startupRows >= screenRows)
+        startupRows >= screenRows) {
         std::copy(startupScreen, startupScreen + screenCells(), screenBuffer);
-    else
+    } else {
         ScrFill(screenBuffer, screenCells(), static_cast<uint8_t>(LibSettings[SET_CLEAR_CHAR]),
                 static_cast<uint8_t>(LibSettings[SET_CLEAR_ATTR]));
+    }
     for (Window* w = firstWindow; w; w = w->next) {
-        if (!w->view->visible)
+        if (!w->view->visible) {
             continue;
-        if (w->view->hasFrame)
+        }
+        if (w->view->hasFrame) {
             FrameDraw(screenBuffer, w);
-        if (w->view->hasShadow)
+        }
+        if (w->view->hasShadow) {
             ShadowDraw(screenBuffer, w);
+        }
         WinBlit(w, screenBuffer);
     }
     moveCellsHook(videoMem, screenBuffer, screenCells());
@@ -379,11 +413,12 @@ void WinRedraw(Window* w) {
         WinBlit(w, videoMem);
         return;
     }
-    for (int j = 0; j < v.height; ++j)
+    for (int j = 0; j < v.height; ++j) {
         for (int i = 0; i < v.width; ++i) {
             const Cell& c = *CellAddr(w->content, v.scrollCol + i, v.scrollRow + j, v.contentWidth);
             WinScreenCell(w, v.left + i, v.top + j, c.ch, c.attr, 2);
         }
+    }
 }
 
 void WinScreenCell(Window* w, int col, int row, uint8_t ch, uint8_t attr, int level) {
@@ -397,8 +432,9 @@ void WinScreenCell(Window* w, int col, int row, uint8_t ch, uint8_t attr, int le
         ScrPutCell(videoMem, col, row, screenCols, ch, attr);
         return;
     }
-    if (kind == 0)
+    if (kind == 0) {
         return; // hidden under the window above
+    }
     uint8_t shadowAttr = static_cast<uint8_t>(kind & 0xFF);
     uint8_t mask = above->frame->shadowMask;
     uint8_t a =

@@ -49,11 +49,13 @@ struct sigaction previousActions[NSIG];
 bool takenOver[NSIG];
 
 void appendRestore(const char* s) {
-    if (!s || s == reinterpret_cast<const char*>(-1))
+    if (!s || s == reinterpret_cast<const char*>(-1)) {
         return;
+    }
     size_t n = std::strlen(s);
-    if (restoreLen + n > sizeof restoreBytes)
+    if (restoreLen + n > sizeof restoreBytes) {
         return;
+    }
     std::memcpy(restoreBytes + restoreLen, s, n);
     restoreLen += n;
 }
@@ -64,12 +66,14 @@ extern "C" void onFatalSignal(int sig) {
         size_t done = 0;
         while (done < restoreLen) {
             ssize_t n = write(STDOUT_FILENO, restoreBytes + done, restoreLen - done);
-            if (n <= 0)
+            if (n <= 0) {
                 break;
+            }
             done += size_t(n);
         }
-        if (savedTermiosFd >= 0)
+        if (savedTermiosFd >= 0) {
             tcsetattr(savedTermiosFd, TCSANOW, &savedTermios);
+        }
     }
     struct sigaction dfl;
     std::memset(&dfl, 0, sizeof dfl);
@@ -82,12 +86,14 @@ extern "C" void onFatalSignal(int sig) {
 // Takes over `sig` unless the program ignores it: an ignored signal ends nothing, and must
 // not start to.
 void takeOver(int sig, const struct sigaction& sa) {
-    if (sig <= 0 || sig >= NSIG)
+    if (sig <= 0 || sig >= NSIG) {
         return;
+    }
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) != 0 ||
-        (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN))
+        (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN)) {
         return;
+    }
     takenOver[sig] = sigaction(sig, &sa, &previousActions[sig]) == 0;
 }
 
@@ -96,16 +102,19 @@ void installSignalHandlers() {
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = onFatalSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : endingSignals)
+    for (int sig : endingSignals) {
         takeOver(sig, sa);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    }
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
         takeOver(sig, sa);
+    }
 }
 
 void restoreSignalHandlers() {
     for (int sig = 1; sig < NSIG; ++sig) {
-        if (takenOver[sig])
+        if (takenOver[sig]) {
             sigaction(sig, &previousActions[sig], nullptr);
+        }
         takenOver[sig] = false;
     }
 }
@@ -118,8 +127,9 @@ int putToStdout(int c) {
 
 // Sends a terminfo string to the terminal at once.
 void sendNow(const char* s) {
-    if (!s)
+    if (!s) {
         return;
+    }
     tputs(s, 1, putToStdout);
     std::fflush(stdout);
 }
@@ -189,8 +199,9 @@ void lineStandIn(uint16_t arms, char& lineDrawing, char& ascii) {
 // Whether the line-drawing set `acsc` (name and character pairs) has the name `name`.
 bool hasLineDrawing(const char* acsc, char name) {
     for (size_t i = 0; acsc && acsc[i] != 0 && acsc[i + 1] != 0; i += 2) {
-        if (acsc[i] == name)
+        if (acsc[i] == name) {
             return true;
+        }
     }
     return false;
 }
@@ -216,8 +227,9 @@ TerminalPlatform& terminalPlatform() {
 }
 
 bool TerminalPlatform::acquire(std::string& why) {
-    if (open_)
+    if (open_) {
         return true;
+    }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         why = "standard input and output must be a terminal";
         return false;
@@ -239,8 +251,9 @@ bool TerminalPlatform::acquire(std::string& why) {
         addressable = capability("cup") != nullptr;
         del_curterm(cur_term);
     }
-    if (tcgetattr(STDIN_FILENO, &savedTermios) == 0)
+    if (tcgetattr(STDIN_FILENO, &savedTermios) == 0) {
         savedTermiosFd = STDIN_FILENO;
+    }
     screen = found == 1 && addressable ? newterm(term, stdout, stdin) : nullptr;
     if (!screen) {
         std::setlocale(LC_CTYPE, savedLocale_.c_str());
@@ -296,8 +309,9 @@ bool TerminalPlatform::acquire(std::string& why) {
     installSignalHandlers();
     restoreArmed = 1;
     static bool exitHandler = false;
-    if (!exitHandler)
+    if (!exitHandler) {
         exitHandler = std::atexit(releaseAtExit) == 0;
+    }
 
     inputOpen();
     displayChanged(0, uint32_t(cells_.size()));
@@ -305,8 +319,9 @@ bool TerminalPlatform::acquire(std::string& why) {
 }
 
 void TerminalPlatform::addRestoreSequence(const char* bytes) {
-    if (!open_)
+    if (!open_) {
         return;
+    }
     // The handler must never see a half-written buffer.
     restoreArmed = 0;
     // The mode sequences come first, the alternate screen is left last.
@@ -314,8 +329,9 @@ void TerminalPlatform::addRestoreSequence(const char* bytes) {
     const char* rmcup = capability("rmcup");
     size_t keep = restoreLen;
     if (rmcup && tail.size() >= std::strlen(rmcup) &&
-        tail.compare(tail.size() - std::strlen(rmcup), std::string::npos, rmcup) == 0)
+        tail.compare(tail.size() - std::strlen(rmcup), std::string::npos, rmcup) == 0) {
         keep -= std::strlen(rmcup);
+    }
     restoreLen = keep;
     appendRestore(bytes);
     appendRestore(rmcup);
@@ -323,11 +339,13 @@ void TerminalPlatform::addRestoreSequence(const char* bytes) {
 }
 
 void TerminalPlatform::release() {
-    if (!open_)
+    if (!open_) {
         return;
+    }
     inputClose();
-    if (cursorStyles_)
+    if (cursorStyles_) {
         sendNow(capability("Se"));
+    }
     curs_set(1);
     // The terminal library ends its hand-back with a carriage return (it resets the tab
     // position): after the alternate screen is left, that would move the user's cursor to
@@ -344,8 +362,9 @@ void TerminalPlatform::release() {
     delscreen(screen);
     screen = nullptr;
     inputFd = -1;
-    if (savedTermiosFd >= 0)
+    if (savedTermiosFd >= 0) {
         tcsetattr(savedTermiosFd, TCSANOW, &savedTermios);
+    }
     std::fflush(stdout);
     std::setlocale(LC_CTYPE, savedLocale_.c_str());
     open_ = false;
@@ -358,8 +377,9 @@ void TerminalPlatform::readVideoMode(uint8_t& mode, uint8_t& cols) {
 
 bool TerminalPlatform::setVideoMode(uint8_t mode) {
     // A terminal shows text only; the text modes clear it.
-    if (!open_ || (mode > 3 && mode != 7))
+    if (!open_ || (mode > 3 && mode != 7)) {
         return false;
+    }
     mode_ = mode;
     std::fill(cells_.begin(), cells_.end(), Cell{' ', 0x07});
     displayChanged(0, uint32_t(cells_.size()));
@@ -371,8 +391,9 @@ uint8_t TerminalPlatform::biosRowsByte() {
 }
 
 void TerminalPlatform::writeCursorStyle(uint8_t start, uint8_t end) {
-    if (!cursorStyles_)
+    if (!cursorStyles_) {
         return;
+    }
     // A tall cursor (the insert mode shape) shows as a block, the normal one as a line.
     int style = end >= start && end - start >= 3 ? 2 : 4;
     sendNow(tiparm(capability("Ss"), style));
@@ -381,8 +402,9 @@ void TerminalPlatform::writeCursorStyle(uint8_t start, uint8_t end) {
 void TerminalPlatform::setCursorShape(uint8_t start, uint8_t end) {
     curStart_ = start;
     curEnd_ = end;
-    if (!open_)
+    if (!open_) {
         return;
+    }
     if (start & 0x20) {
         curs_set(0);
     } else {
@@ -395,8 +417,9 @@ void TerminalPlatform::setCursorShape(uint8_t start, uint8_t end) {
 void TerminalPlatform::setCursorPos(uint8_t col, uint8_t row) {
     curCol_ = col;
     curRow_ = row;
-    if (open_)
+    if (open_) {
         placeCursor();
+    }
 }
 
 void TerminalPlatform::readCursor(uint8_t& col, uint8_t& row, uint8_t& start, uint8_t& end) {
@@ -407,8 +430,9 @@ void TerminalPlatform::readCursor(uint8_t& col, uint8_t& row, uint8_t& start, ui
 }
 
 void TerminalPlatform::setBlink(bool blinking) {
-    if (blinking_ == blinking)
+    if (blinking_ == blinking) {
         return;
+    }
     blinking_ = blinking;
     if (open_) {
         allDirty_ = true;
@@ -420,29 +444,34 @@ short TerminalPlatform::colourPair(uint8_t attr, unsigned& extraAttrs) {
     int fg = attr & 0x0F;
     int bg = (attr >> 4) & 0x0F;
     if (blinking_) {
-        if (bg & 8)
+        if (bg & 8) {
             extraAttrs |= A_BLINK;
+        }
         bg &= 7;
     }
     if (colours_ < 8) {
         // No colours: light backgrounds show reversed, bright foregrounds bold.
-        if (bg != 0)
+        if (bg != 0) {
             extraAttrs |= A_REVERSE;
-        if (fg & 8)
+        }
+        if (fg & 8) {
             extraAttrs |= A_BOLD;
+        }
         return 0;
     }
     if (colours_ < 16) {
-        if (fg & 8)
+        if (fg & 8) {
             extraAttrs |= A_BOLD;
+        }
         fg &= 7;
         bg &= 7;
     }
     int key = bg * 16 + fg;
     int& pair = pairOf_[size_t(key)];
     if (pair == 0) {
-        if (nextPair_ >= COLOR_PAIRS || (nextPair_ > 255 && !extendedPairs_))
+        if (nextPair_ >= COLOR_PAIRS || (nextPair_ > 255 && !extendedPairs_)) {
             return 0;
+        }
         auto colour = [](int pc) { return pcToTerminal[pc & 7] + (pc & 8); };
         bool made = false;
 #if NCURSES_EXT_COLORS
@@ -451,8 +480,9 @@ short TerminalPlatform::colourPair(uint8_t attr, unsigned& extraAttrs) {
 #else
         made = init_pair(short(nextPair_), short(colour(fg)), short(colour(bg))) == OK;
 #endif
-        if (!made)
+        if (!made) {
             return 0;
+        }
         pair = nextPair_++;
     }
     return static_cast<short>(pair);
@@ -469,8 +499,9 @@ void TerminalPlatform::chooseGlyphs() {
         g.ch = static_cast<wchar_t>(kCp437Glyphs[code]);
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
-        if (std::wcrtomb(bytes, g.ch, &state) != static_cast<size_t>(-1))
+        if (std::wcrtomb(bytes, g.ch, &state) != static_cast<size_t>(-1)) {
             continue; // the character set has it
+        }
         char lineDrawing = 0, ascii = '?';
         if (uint16_t arms = LineArms(static_cast<uint8_t>(code))) {
             lineStandIn(arms, lineDrawing, ascii);
@@ -506,14 +537,16 @@ void TerminalPlatform::drawCell(int col, int row) {
 void TerminalPlatform::placeCursor() {
     int rows = 0, cols = 0;
     getmaxyx(stdscr, rows, cols);
-    if (curRow_ < rows && curCol_ < cols)
+    if (curRow_ < rows && curCol_ < cols) {
         wmove(stdscr, curRow_, curCol_);
+    }
     wrefresh(stdscr);
 }
 
 void TerminalPlatform::displayChanged(uint32_t first, uint32_t count) {
-    if (!open_)
+    if (!open_) {
         return;
+    }
     uint32_t total = uint32_t(cells_.size());
     if (allDirty_) {
         first = 0;
@@ -531,18 +564,21 @@ void TerminalPlatform::displayChanged(uint32_t first, uint32_t count) {
     for (uint32_t i = first; i < end; ++i) {
         int row = int(i / cols_), col = int(i % cols_);
         // Cells outside a terminal that has shrunk are kept but not drawn.
-        if (row >= rows || col >= cols)
+        if (row >= rows || col >= cols) {
             continue;
-        if (allDirty_ || !(cells_[i] == shown_[i]))
+        }
+        if (allDirty_ || !(cells_[i] == shown_[i])) {
             drawCell(col, row);
+        }
     }
     allDirty_ = false;
     placeCursor();
 }
 
 void TerminalPlatform::screenResized() {
-    if (!open_)
+    if (!open_) {
         return;
+    }
     int rows = 0, cols = 0;
     getmaxyx(stdscr, rows, cols);
     // The screen is drawn on a terminal that shows at least 80 x 25 of it (all of it when it

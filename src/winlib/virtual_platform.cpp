@@ -12,12 +12,14 @@ namespace {
 char32_t nextUtf8(const std::string& s, size_t& i) {
     auto b = static_cast<uint8_t>(s[i++]);
     int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0)
+    if (extra < 0) {
         return 0xFFFD;
+    }
     char32_t u = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
     for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80)
+        if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) {
             return 0xFFFD;
+        }
         u = (u << 6) | (static_cast<uint8_t>(s[i++]) & 0x3F);
     }
     return u;
@@ -33,8 +35,9 @@ std::string VirtualPlatform::fromGlyphs(const std::string& utf8) {
     static const auto* table = [] {
         auto* m = new std::unordered_map<char32_t, uint8_t>;
         // Later codes must not shadow the ordinary ASCII space.
-        for (int c = 255; c >= 0; --c)
+        for (int c = 255; c >= 0; --c) {
             (*m)[kCp437Glyphs[c]] = static_cast<uint8_t>(c);
+        }
         return m;
     }();
     std::string out;
@@ -56,8 +59,9 @@ void VirtualPlatform::setScreenText(const std::vector<std::string>& lines, uint8
 }
 
 void VirtualPlatform::setCell(int col, int row, Cell c) {
-    if (col >= 0 && col < cols_ && row >= 0 && row < rows_)
+    if (col >= 0 && col < cols_ && row >= 0 && row < rows_) {
         cells_[size_t(row) * cols_ + size_t(col)] = c;
+    }
 }
 
 void VirtualPlatform::setCursor(uint8_t col, uint8_t row, uint8_t start, uint8_t end) {
@@ -72,13 +76,15 @@ void VirtualPlatform::pushKey(uint16_t key) {
 }
 
 void VirtualPlatform::pushKeys(const std::vector<uint16_t>& keys) {
-    for (uint16_t k : keys)
+    for (uint16_t k : keys) {
         pushKey(k);
+    }
 }
 
 void VirtualPlatform::pushText(const std::string& text) {
-    for (char c : text)
+    for (char c : text) {
         pushKey(static_cast<uint8_t>(c));
+    }
 }
 
 void VirtualPlatform::pushPress(uint16_t buttonBit, int col, int row) {
@@ -107,8 +113,9 @@ void VirtualPlatform::advanceTime(uint32_t hundredths) {
 }
 
 Cell VirtualPlatform::cell(int col, int row) const {
-    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_) {
         return Cell{};
+    }
     return cells_[size_t(row) * cols_ + size_t(col)];
 }
 
@@ -119,10 +126,12 @@ std::string VirtualPlatform::rowText(int row) const {
 std::string VirtualPlatform::text(int col, int row, int width, int height) const {
     std::string out;
     for (int r = row; r < row + height; ++r) {
-        if (r > row)
+        if (r > row) {
             out += '\n';
-        for (int c = col; c < col + width; ++c)
+        }
+        for (int c = col; c < col + width; ++c) {
             out += cp437ToUtf8(cell(c, r).ch);
+        }
     }
     return out;
 }
@@ -131,11 +140,13 @@ std::string VirtualPlatform::attrText(int col, int row, int width, int height) c
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (int r = row; r < row + height; ++r) {
-        if (r > row)
+        if (r > row) {
             out += '\n';
+        }
         for (int c = col; c < col + width; ++c) {
-            if (c > col)
+            if (c > col) {
                 out += ' ';
+            }
             uint8_t a = cell(c, r).attr;
             out += hex[a >> 4];
             out += hex[a & 15];
@@ -167,8 +178,9 @@ void VirtualPlatform::readVideoMode(uint8_t& mode, uint8_t& cols) {
 bool VirtualPlatform::setVideoMode(uint8_t mode) {
     modesSet_.push_back(mode);
     mode_ = mode;
-    for (Cell& c : cells_)
+    for (Cell& c : cells_) {
         c = Cell{' ', 0x07};
+    }
     return true;
 }
 
@@ -191,8 +203,9 @@ void VirtualPlatform::readCursor(uint8_t& col, uint8_t& row, uint8_t& start, uin
 
 void VirtualPlatform::waitForInput() {
     ++waits_;
-    if (onWait_)
+    if (onWait_) {
         onWait_();
+    }
 }
 
 bool VirtualPlatform::consoleRead(uint8_t& ch) {
@@ -202,15 +215,17 @@ bool VirtualPlatform::consoleRead(uint8_t& ch) {
         return true;
     }
     if (script_.empty()) {
-        if (onEnd_)
+        if (onEnd_) {
             onEnd_();
+        }
         if (script_.empty() && ++emptyReads_ > 1000000) {
             std::fprintf(stderr, "virtual platform: waiting for a key after the script ended\n");
             std::abort();
         }
     }
-    if (script_.empty() || script_.front().kind != Step::Key)
+    if (script_.empty() || script_.front().kind != Step::Key) {
         return false;
+    }
     emptyReads_ = 0;
     uint16_t key = script_.front().value;
     script_.pop_front();

@@ -16,8 +16,9 @@ CursorMovedHook cursorMovedHook = noCursorMoved;
 namespace {
 
 bool checkHandle(const Window* w) {
-    if (WinIsValid(w))
+    if (WinIsValid(w)) {
         return true;
+    }
     LibSetError(ERR_BAD_WINDOW);
     return false;
 }
@@ -28,8 +29,9 @@ bool inView(const WindowView& v, int col, int row) {
 }
 
 void cursorMoved(Window* w, uint16_t code) {
-    if (cursorMovedHook)
+    if (cursorMovedHook) {
         cursorMovedHook(w, code);
+    }
 }
 
 // Redraws a visible window whose view scrolled and tells its handler by how much.
@@ -52,31 +54,36 @@ int cursorScreenRow(const WindowView& v) {
 void WinPutCellAt(Window* w, int col, int row, uint8_t ch, uint8_t attr) {
     const WindowView& v = *w->view;
     *CellAddr(w->content, col, row, v.contentWidth) = Cell{ch, attr};
-    if (v.visible && inView(v, col, row))
+    if (v.visible && inView(v, col, row)) {
         WinScreenCell(w, v.left + col - v.scrollCol, v.top + row - v.scrollRow, ch, attr, 2);
+    }
 }
 
 void WinPutStringAt(Window* w, int col, int row, const char* s, uint8_t attr) {
     MouseBatch batch(w->view->visible);
-    for (int i = 0; s[i]; ++i)
+    for (int i = 0; s[i]; ++i) {
         WinPutCellAt(w, col + i, row, static_cast<uint8_t>(s[i]), attr);
+    }
 }
 
 void WinPutCharAtCursor(Window* w, uint8_t ch, uint8_t attr) {
     const WindowView& v = *w->view;
     *CellAddr(w->content, v.cursorCol, v.cursorRow, v.contentWidth) = Cell{ch, attr};
-    if (v.visible && inView(v, v.cursorCol, v.cursorRow))
+    if (v.visible && inView(v, v.cursorCol, v.cursorRow)) {
         WinScreenCell(w, cursorScreenCol(v), cursorScreenRow(v), ch, attr, 2);
+    }
 }
 
 int WinWrite(Window* w, const char* s) {
     currentOp = OP_WIN_WRITE;
-    if (!checkHandle(w))
+    if (!checkHandle(w)) {
         return -1;
+    }
     {
         MouseBatch batch(w->view->visible);
-        for (const char* p = s; *p; ++p)
+        for (const char* p = s; *p; ++p) {
             WinPutChar(w, static_cast<uint8_t>(*p));
+        }
     }
     CursorUpdate();
     return int(std::strlen(s));
@@ -91,10 +98,11 @@ int WinPutChar(Window* w, uint8_t ch) {
         break;
     case 0x0A:
         v.cursorCol = 0;
-        if (v.cursorRow < v.contentHeight - 1)
+        if (v.cursorRow < v.contentHeight - 1) {
             ++v.cursorRow;
-        else if (v.scrollAtEnd)
+        } else if (v.scrollAtEnd) {
             WinScrollUp(w);
+        }
         cursorMoved(w, 9);
         break;
     case 0x0D:
@@ -106,8 +114,9 @@ int WinPutChar(Window* w, uint8_t ch) {
         WinAdvance(w, 1);
         break;
     }
-    if (LibSettings[SET_VIEW_FOLLOWS_CURSOR] != 0 && WinKeepCursorVisible(&v) && v.visible)
+    if (LibSettings[SET_VIEW_FOLLOWS_CURSOR] != 0 && WinKeepCursorVisible(&v) && v.visible) {
         viewScrolled(w, oldCol, oldRow);
+    }
     return 0;
 }
 
@@ -120,10 +129,11 @@ void WinAdvance(Window* w, int direction) {
             cursorMoved(w, 10);
         } else if (wrap) {
             v.cursorCol = 0;
-            if (v.cursorRow < v.contentHeight - 1)
+            if (v.cursorRow < v.contentHeight - 1) {
                 ++v.cursorRow;
-            else if (v.scrollAtEnd)
+            } else if (v.scrollAtEnd) {
                 WinScrollUp(w);
+            }
             cursorMoved(w, 9);
         } else if (v.scrollAtEnd) {
             WinScrollUp(w);
@@ -147,14 +157,16 @@ void WinScrollUp(Window* w) {
                  rowCells * size_t(v.contentHeight - 1) * sizeof(Cell));
     Cell* last = w->content + rowCells * size_t(v.contentHeight - 1);
     std::fill(last, last + rowCells, Cell{' ', v.fillAttr});
-    if (v.visible)
+    if (v.visible) {
         WinRedraw(w);
+    }
 }
 
 int WinGotoXY(Window* w, unsigned col, unsigned row) {
     currentOp = OP_WIN_GOTO_XY;
-    if (!checkHandle(w))
+    if (!checkHandle(w)) {
         return -1;
+    }
     WindowView& v = *w->view;
     if (col >= v.contentWidth || row >= v.contentHeight) {
         LibSetError(ERR_CURSOR_OUTSIDE);
@@ -186,8 +198,9 @@ int WinMoveCursor(Window* w, uint16_t direction, int n) {
     default:
         return 0;
     }
-    if (row < 0 || row > v.contentHeight - 1 || col < 0 || col > v.contentWidth - 1)
+    if (row < 0 || row > v.contentHeight - 1 || col < 0 || col > v.contentWidth - 1) {
         return 0;
+    }
     v.cursorCol = uint16_t(col);
     v.cursorRow = uint16_t(row);
     cursorMoved(w, direction == CURSOR_UP || direction == CURSOR_DOWN ? 11 : 10);
@@ -196,8 +209,9 @@ int WinMoveCursor(Window* w, uint16_t direction, int n) {
 
 int WinScrollView(Window* w, int direction, int n) {
     currentOp = OP_WIN_SCROLL_VIEW;
-    if (!checkHandle(w))
+    if (!checkHandle(w)) {
         return -1;
+    }
     WindowView& v = *w->view;
     int col = v.scrollCol, row = v.scrollRow;
     switch (direction) {
@@ -216,8 +230,9 @@ int WinScrollView(Window* w, int direction, int n) {
     default:
         return -1;
     }
-    if (col < 0 || col + v.width > v.contentWidth || row < 0 || row + v.height > v.contentHeight)
+    if (col < 0 || col + v.width > v.contentWidth || row < 0 || row + v.height > v.contentHeight) {
         return 1;
+    }
     int oldCol = v.scrollCol, oldRow = v.scrollRow;
     v.scrollCol = uint16_t(col);
     v.scrollRow = uint16_t(row);
@@ -231,14 +246,18 @@ int WinScrollView(Window* w, int direction, int n) {
 
 int WinKeepCursorVisible(WindowView* v) {
     int oldCol = v->scrollCol, oldRow = v->scrollRow;
-    if (v->cursorCol < v->scrollCol)
+    if (v->cursorCol < v->scrollCol) {
         v->scrollCol = v->cursorCol;
-    if (v->cursorRow < v->scrollRow)
+    }
+    if (v->cursorRow < v->scrollRow) {
         v->scrollRow = v->cursorRow;
-    if (v->cursorCol > v->scrollCol + v->width - 1)
+    }
+    if (v->cursorCol > v->scrollCol + v->width - 1) {
         v->scrollCol = uint16_t(v->cursorCol - v->width + 1);
-    if (v->cursorRow > v->scrollRow + v->height - 1)
+    }
+    if (v->cursorRow > v->scrollRow + v->height - 1) {
         v->scrollRow = uint16_t(v->cursorRow - v->height + 1);
+    }
     return v->scrollCol != oldCol || v->scrollRow != oldRow;
 }
 
@@ -246,17 +265,20 @@ void WinFollowCursor(Window* w) {
     WindowView& v = *w->view;
     int oldCol = v.scrollCol, oldRow = v.scrollRow;
     bool changed = LibSettings[SET_VIEW_FOLLOWS_CURSOR] != 0 && WinKeepCursorVisible(&v);
-    if (!v.visible)
+    if (!v.visible) {
         return;
-    if (changed)
+    }
+    if (changed) {
         viewScrolled(w, oldCol, oldRow);
+    }
     CursorUpdate();
 }
 
 int WinSetAttrRect(Window* w, int col0, int row0, int col1, int row1, uint8_t attr) {
     currentOp = OP_WIN_SET_ATTR_RECT;
-    if (!checkHandle(w))
+    if (!checkHandle(w)) {
         return -1;
+    }
     const WindowView& v = *w->view;
     if (col0 < 0 || row0 < 0 || unsigned(col1) >= v.contentWidth ||
         unsigned(row1) >= v.contentHeight) {
@@ -267,18 +289,22 @@ int WinSetAttrRect(Window* w, int col0, int row0, int col1, int row1, uint8_t at
         LibSetError(ERR_RECT_ORDER);
         return -1;
     }
-    for (int r = row0; r <= row1; ++r)
-        for (int c = col0; c <= col1; ++c)
+    for (int r = row0; r <= row1; ++r) {
+        for (int c = col0; c <= col1; ++c) {
             CellAddr(w->content, c, r, v.contentWidth)->attr = attr;
-    if (v.visible)
+        }
+    }
+    if (v.visible) {
         WinRedraw(w);
+    }
     return 0;
 }
 
 int WinDrawBox(Window* w, uint16_t style, int col0, int row0, int col1, int row1) {
     currentOp = OP_WIN_DRAW_BOX;
-    if (!checkHandle(w))
+    if (!checkHandle(w)) {
         return -1;
+    }
     const WindowView& v = *w->view;
     if (unsigned(col1) >= v.contentWidth || unsigned(row1) >= v.contentHeight) {
         LibSetError(ERR_RECT_OUTSIDE);
@@ -289,32 +315,38 @@ int WinDrawBox(Window* w, uint16_t style, int col0, int row0, int col1, int row1
         return -1;
     }
     uint8_t chars[8];
-    if (style == 0 || style == 0x0F00)
+    if (style == 0 || style == 0x0F00) {
         std::memcpy(chars, boxTable[style >> 8], sizeof chars);
-    else
+    } else {
         std::memset(chars, style & 0xFF, sizeof chars);
+    }
     enum { TOP, TR, RIGHT, BR, BOTTOM, BL, LEFT, TL };
     uint8_t a = v.fillAttr;
     WinPutCellAt(w, col0, row0, chars[TL], a);
     WinPutCellAt(w, col1, row0, chars[TR], a);
     WinPutCellAt(w, col0, row1, chars[BL], a);
     WinPutCellAt(w, col1, row1, chars[BR], a);
-    for (int c = col0 + 1; c < col1; ++c)
+    for (int c = col0 + 1; c < col1; ++c) {
         WinPutCellAt(w, c, row0, chars[TOP], a);
-    for (int c = col0 + 1; c < col1; ++c)
+    }
+    for (int c = col0 + 1; c < col1; ++c) {
         WinPutCellAt(w, c, row1, chars[BOTTOM], a);
-    for (int r = row0 + 1; r < row1; ++r)
+    }
+    for (int r = row0 + 1; r < row1; ++r) {
         WinPutCellAt(w, col0, r, chars[LEFT], a);
-    for (int r = row0 + 1; r < row1; ++r)
+    }
+    for (int r = row0 + 1; r < row1; ++r) {
         WinPutCellAt(w, col1, r, chars[RIGHT], a);
+    }
     return 0;
 }
 
 // ----- The hardware text cursor ---------------------------------------------------------------
 
 void CursorHide() {
-    if (!cursorShown)
+    if (!cursorShown) {
         return;
+    }
     uint16_t start, end;
     BiosGetCursorShape(start, end);
     BiosSetCursorShape(start | 0x20, end);
@@ -346,8 +378,9 @@ void CursorUpdate() {
     bool inside = inView(v, v.cursorCol, v.cursorRow);
     if (v.coverLevel < 2) {
         if (inside) {
-            if (!cursorShown)
+            if (!cursorShown) {
                 CursorShow(w);
+            }
             CursorPlace(w);
         } else {
             CursorHide();
@@ -357,10 +390,11 @@ void CursorUpdate() {
     uint16_t kind = 0;
     Window* above = WinAtCell(cursorScreenCol(v), cursorScreenRow(v), w->next, kind);
     if (cursorShown) {
-        if ((above && kind != 0x4000) || !inside)
+        if ((above && kind != 0x4000) || !inside) {
             CursorHide();
-        else
+        } else {
             CursorPlace(w);
+        }
     } else if (!above && inside) {
         CursorShow(w);
         CursorPlace(w);
