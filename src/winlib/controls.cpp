@@ -399,8 +399,8 @@ Control* CheckCreate(uint16_t kind, Window* w, const char* label, int x, int y, 
     bool radio = kind == CTL_RADIO;
     c->glyphs[0] = ' ';
     c->glyphs[1] = radio ? 7 : 'X';
-    c->glyphs[2] = radio ? '(' : '[';
-    c->glyphs[3] = radio ? ')' : ']';
+    c->glyphs[2] = radio ? u'(' : u'[';
+    c->glyphs[3] = radio ? u')' : u']';
     c->group = radio ? group : 0xFFFF;
     saveBackground(c);
     c->value = value;
@@ -468,7 +468,7 @@ char LabelStrip(char* dst, const char* label, uint16_t* start, uint16_t* end) {
     if (end) {
         *end = hotEnd;
     }
-    return hotEnd > hotStart ? dst[hotStart] : 0;
+    return hotEnd > hotStart ? dst[hotStart] : '\0';
 }
 
 int CtlValid(const Control* c) {

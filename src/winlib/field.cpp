@@ -182,7 +182,7 @@ char Editor::valueOfCell(int cell) const {
             ++pos;
         }
     }
-    return pos > 0 ? f_->value[pos - 1] : 0;
+    return pos > 0 ? f_->value[pos - 1] : '\0';
 }
 
 // Puts the window cursor on content column `col` of the field's row and scrolls the view

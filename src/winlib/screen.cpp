@@ -66,7 +66,8 @@ bool onDisplay(const Cell* p) {
     if (!videoMem) {
         return false;
     }
-    const Cell* end = videoMem + uint32_t(platform().displayCols()) * platform().displayRows();
+    const Cell* end =
+        videoMem + size_t(platform().displayCols()) * size_t(platform().displayRows());
     return !std::less<const Cell*>()(p, videoMem) && std::less<const Cell*>()(p, end);
 }
 

@@ -49,14 +49,14 @@ struct sigaction previousActions[NSIG];
 bool takenOver[NSIG];
 
 void appendRestore(const char* s) {
-    if (!s || s == reinterpret_cast<const char*>(-1)) {
+    if (!s) {
         return;
     }
     size_t n = std::strlen(s);
     if (restoreLen + n > sizeof restoreBytes) {
         return;
     }
-    std::memcpy(restoreBytes + restoreLen, s, n);
+    std::copy_n(s, n, restoreBytes + restoreLen);
     restoreLen += n;
 }
 
@@ -137,6 +137,7 @@ void sendNow(const char* s) {
 // A terminfo string capability, or null when the terminal lacks it.
 const char* capability(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo's mark for a non-string capability
     return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 

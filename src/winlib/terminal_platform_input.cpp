@@ -78,6 +78,7 @@ void mapExtendedKeys() {
     };
     for (const Named& n : names) {
         const char* seq = tigetstr(n.name);
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): terminfo's mark for a non-string capability
         if (!seq || seq == reinterpret_cast<const char*>(-1)) {
             continue;
         }

@@ -191,6 +191,24 @@ static void hideCore(Window* w) {
     CursorUpdate();
 }
 
+// Gives w its own copy of frame and of its titles; false when memory runs out (what was
+// copied stays with w for WinRelease).
+static bool copyFrame(Window* w, const Frame& frame) {
+    w->frame = new (std::nothrow) Frame(frame);
+    if (!w->frame) {
+        return false;
+    }
+    for (const char*& t : w->frame->title) {
+        t = nullptr;
+    }
+    for (int slot = 0; slot < 4; ++slot) {
+        if (frame.title[slot] && !(w->frame->title[slot] = WinCopyString(frame.title[slot]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Window* WinCreate(int left, int top, int width, int height, int contentWidth, int contentHeight,
                   const Frame* frame, uint8_t fillAttr, int keepCursor, int show) {
     if (!libIsOpen && LibOpen() != 0) {
@@ -243,20 +261,8 @@ Window* WinCreate(int left, int top, int width, int height, int contentWidth, in
     }
     std::fill(w->content, w->content + cells,
               Cell{static_cast<uint8_t>(LibSettings[SET_CONTENT_FILL_CHAR]), fillAttr});
-    if (frame) {
-        w->frame = new (std::nothrow) Frame(*frame);
-        if (!w->frame) {
-            return fail(ERR_RECORD_MEMORY, w);
-        }
-        for (const char*& t : w->frame->title) {
-            t = nullptr;
-        }
-        for (int slot = 0; slot < 4; ++slot) {
-            if (frame->title[slot] &&
-                !(w->frame->title[slot] = WinCopyString(frame->title[slot]))) {
-                return fail(ERR_RECORD_MEMORY, w);
-            }
-        }
+    if (frame && !copyFrame(w, *frame)) {
+        return fail(ERR_RECORD_MEMORY, w);
     }
     w->prev = lastWindow;
     if (lastWindow) {
@@ -288,7 +294,7 @@ Window* WinOpen(int left, int top, int width, int height) {
 }
 
 int16_t WinSendNotify(Window* w, uint16_t code, uint16_t phase, int16_t a, int16_t b) {
-    return notifyHook ? notifyHook(w, code, phase, a, b, 0, 0) : 0;
+    return notifyHook ? notifyHook(w, code, phase, a, b, 0, 0) : int16_t{0};
 }
 
 int16_t WinNotify(Window* w, uint16_t code, uint16_t phase, int16_t a, int16_t b, int16_t c,
