@@ -82,13 +82,15 @@ std::string formatNumber(float value) {
     ExactDecimal d = exactDecimal(std::fabs(value));
     if (d.exponent >= -4 && d.exponent <= 6) {
         // Positional, six decimals: digits down to 10^-6.
-        roundTo(d, static_cast<size_t>(d.exponent + 7));
+        const int kept = d.exponent + 7;
+        roundTo(d, static_cast<size_t>(kept));
         if (d.exponent < 0) {
+            const int leadingZeros = -d.exponent - 1;
             text += '0';
-            appendFraction(text, std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits);
+            appendFraction(text, std::string(static_cast<size_t>(leadingZeros), '0') + d.digits);
             return text;
         }
-        const auto whole = static_cast<size_t>(d.exponent + 1);
+        const size_t whole = static_cast<size_t>(d.exponent) + 1;
         if (d.digits.size() < whole) {
             d.digits.resize(whole, '0');
         }
