@@ -32,7 +32,7 @@ class OutStream {
         buf_[len_++] = c;
     }
     // Largest amount of room() that can be asked for at once.
-    static constexpr size_t kMaxRoom = 128 * 1024;
+    static constexpr size_t kMaxRoom = size_t{128} * 1024;
     // Space for at least n bytes (n at most kMaxRoom) at the end of the buffer, handing the
     // buffer to the sink first when needed. The caller writes there and passes the end of
     // what it wrote to commit(); nothing else may be written in between.

@@ -247,16 +247,10 @@ size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* sto
             if (stop - r < 4 && !end) {
                 break; // the low half may follow
             }
-            if (stop - r >= 4) {
-                const uint32_t low = unitAt(r + 2);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    r += 4;
-                    *w++ = map(0x10000); // beyond U+FFFF: the substitute
-                    continue;
-                }
-            }
-            r += 2;
-            *w++ = map(0x10000); // a lone half: the substitute
+            // A pair (a character beyond U+FFFF) or a lone half: either prints the substitute.
+            const bool pair = stop - r >= 4 && unitAt(r + 2) >= 0xDC00 && unitAt(r + 2) <= 0xDFFF;
+            r += pair ? 4 : 2;
+            *w++ = map(0x10000);
             continue;
         }
         r += 2;
