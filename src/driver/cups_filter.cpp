@@ -22,6 +22,36 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// The value that starts at p, up to the first blank outside quotes and braces: quotes are
+// taken off, a backslash keeps the next character as it is, and a collection ({...}) is kept
+// as written, braces and all. Leaves p after the value.
+std::string readValue(const char*& p) {
+    std::string value;
+    char quote = 0;
+    int depth = 0;
+    while (*p != '\0' && (quote != 0 || depth > 0 || !isBlank(*p))) {
+        const char c = *p++;
+        if (depth > 0) {
+            value.push_back(c);
+            depth += c == '{' ? 1 : c == '}' ? -1 : 0;
+        } else if (c == '\\' && *p != '\0') {
+            value.push_back(*p++);
+        } else if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            } else {
+                value.push_back(c);
+            }
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else {
+            value.push_back(c);
+            depth = c == '{' ? 1 : 0;
+        }
+    }
+    return value;
+}
+
 bool sameName(const std::string& a, const char* b) {
     return ::strcasecmp(a.c_str(), b) == 0;
 }
@@ -336,29 +366,7 @@ std::vector<CupsOption> parseCupsOptions(const char* text) {
             continue;
         }
         ++p;
-        char quote = 0;
-        int depth = 0;
-        while (*p != '\0' && (quote != 0 || depth > 0 || !isBlank(*p))) {
-            const char c = *p++;
-            if (depth > 0) {
-                // A collection is kept as written, braces and all.
-                option.value.push_back(c);
-                depth += c == '{' ? 1 : c == '}' ? -1 : 0;
-            } else if (c == '\\' && *p != '\0') {
-                option.value.push_back(*p++);
-            } else if (quote != 0) {
-                if (c == quote) {
-                    quote = 0;
-                } else {
-                    option.value.push_back(c);
-                }
-            } else if (c == '\'' || c == '"') {
-                quote = c;
-            } else {
-                option.value.push_back(c);
-                depth = c == '{' ? 1 : 0;
-            }
-        }
+        option.value = readValue(p);
         result.push_back(std::move(option));
     }
 }
