@@ -53,6 +53,16 @@ std::string cp437ToUtf8(uint8_t code) {
     return out;
 }
 
+// The code of 128..255 whose glyph is u; 0 when none is.
+static int highCodeOf(char32_t u) {
+    for (int code = 128; code < 256; ++code) {
+        if (kCp437Glyphs[code] == u) {
+            return code;
+        }
+    }
+    return 0;
+}
+
 bool utf8ToCp437(const char* text, std::string& out) {
     out.clear();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
@@ -69,13 +79,10 @@ bool utf8ToCp437(const char* text, std::string& out) {
             }
             u = (u << 6) | (p[i] & 0x3F);
         }
-        int code = 128;
-        while (code < 256 && kCp437Glyphs[code] != u) {
-            ++code;
-        }
+        const int code = highCodeOf(u);
         // Every glyph of 128..255 is a two- or three-byte character; an overlong spelling
         // of one is no UTF-8.
-        if (len == 0 || code == 256 || len != (u < 0x800 ? 2 : 3)) {
+        if (len == 0 || code == 0 || len != (u < 0x800 ? 2 : 3)) {
             return false;
         }
         out += static_cast<char>(code);
