@@ -98,6 +98,22 @@ void TextInput::dropFirstBytes(size_t n) {
     primed_ -= n;
 }
 
+// Drops the carriage returns of the n bytes at buf, compacting in place; returns the bytes
+// left.
+static size_t dropCarriageReturns(char* buf, size_t n) {
+    char* cr = static_cast<char*>(std::memchr(buf, '\r', n));
+    if (cr == nullptr) {
+        return n;
+    }
+    char* w = cr;
+    for (const char* r = cr + 1; r < buf + n; ++r) {
+        if (*r != '\r') {
+            *w++ = *r;
+        }
+    }
+    return static_cast<size_t>(w - buf);
+}
+
 bool TextInput::refill() {
     pos_ = len_ = 0;
     while (len_ == 0 && !atEnd_) {
@@ -131,18 +147,7 @@ bool TextInput::refill() {
             n = static_cast<size_t>(static_cast<const char*>(eof) - buf_);
             atEnd_ = true;
         }
-        // Carriage returns are dropped, compacting in place.
-        char* cr = static_cast<char*>(std::memchr(buf_, '\r', n));
-        if (cr != nullptr) {
-            char* w = cr;
-            for (const char* r = cr + 1; r < buf_ + n; ++r) {
-                if (*r != '\r') {
-                    *w++ = *r;
-                }
-            }
-            n = static_cast<size_t>(w - buf_);
-        }
-        len_ = n;
+        len_ = dropCarriageReturns(buf_, n);
     }
     return len_ != 0;
 }
