@@ -118,7 +118,7 @@ uint64_t tabGrowth(const char* text, uint32_t n, uint32_t column, uint32_t spare
     const char* end = text + n;
     for (const char* tab = text; tab != nullptr;) {
         if (spare < t) {
-            growth += 2 * t;
+            growth += uint64_t{2} * t;
             spare += 2 * t;
         }
         const uint32_t blanks = blanksToTabStop(column, t);
@@ -210,7 +210,7 @@ void DynString::expandLong(uint32_t t) {
         const uint32_t blanks = blanksToTabStop(column, t);
         if (blanks <= 16 && from - to >= 16) {
             // Room for a whole block of blanks; the surplus lies in the gap before the reader.
-            std::memcpy(to, "                ", 16);
+            std::memset(to, ' ', 16);
         } else {
             std::memset(to, ' ', blanks);
         }

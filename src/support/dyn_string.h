@@ -26,7 +26,8 @@ class DynString {
     DynString(const char* data, uint32_t n);
     // Takes the other string's capacity; no buffer when the other has none.
     DynString(const DynString& other);
-    DynString& operator=(const DynString& other) {
+    // assign() leaves a self-assignment alone.
+    DynString& operator=(const DynString& other) { // NOLINT(bugprone-unhandled-self-assignment)
         assign(other);
         return *this;
     }

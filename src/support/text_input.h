@@ -29,7 +29,7 @@ class TextInput {
     // Closes the file; safe to call twice.
     void close();
     // Size of the block that decides an input's encoding.
-    static constexpr size_t kFirstBlock = 64 * 1024;
+    static constexpr size_t kFirstBlock = size_t{64} * 1024;
     // Reads the input's first block (kFirstBlock bytes, fewer when the input is shorter)
     // before anything is taken, and keeps it for the reading; whole is set when the input
     // ends there. Call at most once, right after opening. A read error shows in readError().
@@ -106,7 +106,7 @@ class TextInput {
     bool refill();
     // Reads at most max bytes of the file or memory into `into`; 0 at the end or on error.
     size_t readRaw(char* into, size_t max);
-    static constexpr size_t kBufSize = 128 * 1024;
+    static constexpr size_t kBufSize = size_t{128} * 1024;
     char* buf_;
     size_t pos_ = 0;
     size_t len_ = 0;
