@@ -192,6 +192,11 @@ class Paginator {
             startPage();
         }
     }
+    // Prints the line whose start is in the line buffer (all of it when whole) and, in
+    // form-feed-only mode, counts it as cut when it ended below the page.
+    void printTextLine(bool whole);
+    // A form feed: one line slot when form feeds are ignored, else the end of the page.
+    void takeFormFeed();
     void takeSlot();
     // True when the next slot lies below the bottom margin (form-feed-only mode).
     bool belowPage() const {
@@ -285,38 +290,18 @@ void Paginator::run() {
         leaveSkip();
     }
     while (!stopped()) {
-        bool formFeed = in.peek() == '\f';
-        bool whole = true;
-        if (!formFeed) {
-            whole = line_.readLineStart(in, linePartSize);
-            if (in.failed()) {
-                break;
-            }
+        if (in.peek() == '\f') {
+            openPageIfNeeded();
+            in.get();
+            takeFormFeed();
+            continue;
+        }
+        const bool whole = line_.readLineStart(in, linePartSize);
+        if (in.failed()) {
+            break;
         }
         openPageIfNeeded();
-        if (!formFeed) {
-            const bool empty = whole && line_.empty();
-            // Skipped lines need their expansion only to count the pieces of a wrapped line.
-            if (whole &&
-                ((skipping_ && !o_.wordWrap) || line_.expandsWithin(o_.tabSize, linePartSize))) {
-                printLine();
-            } else {
-                printLongLine(whole);
-            }
-            // Pages do not end inside a line in form-feed-only mode: the line's last slot
-            // is the page's last. An empty line without a number loses nothing.
-            if (o_.pageBreaks == 'f' && !skipping_ && lineInPage_ > pages_.linesPerPage &&
-                (o_.lineNumbers || !empty)) {
-                ++cutBottom_;
-            }
-        } else {
-            in.get();
-            if (o_.pageBreaks == 'i') {
-                takeSlot();
-            } else {
-                nextPage();
-            }
-        }
+        printTextLine(whole);
     }
     if (skipping_) {
         leaveSkip();
@@ -332,6 +317,30 @@ void Paginator::run() {
             std::fputs(std::to_string(lastShown_).c_str(), progress_);
         }
         std::fputc('\n', progress_);
+    }
+}
+
+void Paginator::printTextLine(bool whole) {
+    const bool empty = whole && line_.empty();
+    // Skipped lines need their expansion only to count the pieces of a wrapped line.
+    if (whole && ((skipping_ && !o_.wordWrap) || line_.expandsWithin(o_.tabSize, linePartSize))) {
+        printLine();
+    } else {
+        printLongLine(whole);
+    }
+    // Pages do not end inside a line in form-feed-only mode: the line's last slot is the
+    // page's last. An empty line without a number loses nothing.
+    if (o_.pageBreaks == 'f' && !skipping_ && lineInPage_ > pages_.linesPerPage &&
+        (o_.lineNumbers || !empty)) {
+        ++cutBottom_;
+    }
+}
+
+void Paginator::takeFormFeed() {
+    if (o_.pageBreaks == 'i') {
+        takeSlot();
+    } else {
+        nextPage();
     }
 }
 
@@ -519,7 +528,7 @@ void Paginator::showPageNumber(int32_t page) {
         shown[k++] = '\b';
     }
     const std::string digits = std::to_string(page);
-    std::memcpy(shown + k, digits.data(), digits.size());
+    std::copy(digits.begin(), digits.end(), shown + k);
     std::fwrite(shown, 1, k + digits.size(), progress_);
     flushConsoleNowAndThen();
     digitsShown_ = decimalDigits(page);
