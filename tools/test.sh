@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the test suite needs (Debian packages, as root), checks the formatting,
-# builds Quillet twice
+# Installs what the test suite needs (Debian packages, as root), checks the formatting and
+# runs clang-tidy on the sources, builds Quillet twice
 # (warnings as errors; AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test,
 # then runs the fuzz targets (clang) for a bounded time. The first build has the plain block
 # kernels of the line path and the second the SSE2 and AVX2 ones, so every width is
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
           ghostscript poppler-utils tmux locales python3
           cups cups-client printer-driver-cups-pdf
-          clang libclang-rt-14-dev clang-format
+          clang libclang-rt-14-dev clang-format clang-tidy
           mandoc dpkg-dev)
 tools/ensure_packages.sh "${packages[@]}"
 
@@ -21,6 +21,19 @@ if git rev-parse --git-dir >/dev/null 2>&1; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# clang-tidy (the checks of .clang-tidy) finds nothing in src/: it reads the compilation
+# database of a Debug configuration (configured only, nothing is built for it) and runs
+# on every source file in parallel; the findings are shown only when there are any.
+cmake -S . -B build-tidy -DCMAKE_BUILD_TYPE=Debug -DQUILLET_WERROR=ON >/dev/null
+tidy_log=$(mktemp)
+if ! run-clang-tidy -p build-tidy -j"$jobs" -quiet "^$(pwd -P)/src/" >"$tidy_log" 2>&1; then
+  grep -v -e '^clang-tidy' -e 'warnings generated' "$tidy_log" >&2 || true
+  echo "test.sh: clang-tidy found problems in src/" >&2
+  exit 1
+fi
+rm -f "$tidy_log"
+
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DQUILLET_WERROR=ON -DQUILLET_BENCH=ON "$@" >/dev/null
