@@ -62,24 +62,30 @@ ProgramResult runProgram(const ProgramSpec& spec) {
     while (outOpen || errOpen) {
         pollfd fds[3];
         int n = 0;
-        if (outOpen)
+        if (outOpen) {
             fds[n++] = {outPipe[0], POLLIN, 0};
-        if (errOpen)
+        }
+        if (errOpen) {
             fds[n++] = {errPipe[0], POLLIN, 0};
-        if (inPipe[1] >= 0)
+        }
+        if (inPipe[1] >= 0) {
             fds[n++] = {inPipe[1], POLLOUT, 0};
+        }
         if (poll(fds, static_cast<nfds_t>(n), -1) < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             break;
         }
         for (int i = 0; i < n; ++i) {
-            if (fds[i].revents == 0)
+            if (fds[i].revents == 0) {
                 continue;
+            }
             if (fds[i].fd == inPipe[1]) {
                 ssize_t w = write(inPipe[1], spec.input.data() + fed, spec.input.size() - fed);
-                if (w > 0)
+                if (w > 0) {
                     fed += static_cast<size_t>(w);
+                }
                 if (w < 0 || fed == spec.input.size()) {
                     close(inPipe[1]);
                     inPipe[1] = -1;
@@ -95,8 +101,9 @@ ProgramResult runProgram(const ProgramSpec& spec) {
             }
         }
     }
-    if (inPipe[1] >= 0)
+    if (inPipe[1] >= 0) {
         close(inPipe[1]);
+    }
     close(outPipe[0]);
     close(errPipe[0]);
     int wstatus = 0;

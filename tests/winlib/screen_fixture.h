@@ -20,10 +20,12 @@ class ScreenTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        while (firstWindow)
+        while (firstWindow) {
             WinDestroy(lastWindow);
-        if (libIsOpen)
+        }
+        if (libIsOpen) {
             LibClose();
+        }
         setPlatform(nullptr);
         std::copy(std::begin(savedSettings), std::end(savedSettings), LibSettings);
         screenCols = screenRows = 0;
@@ -32,8 +34,9 @@ class ScreenTest : public ::testing::Test {
     // Lines joined by newlines, as VirtualPlatform::text returns them.
     static std::string picture(const std::vector<std::string>& lines) {
         std::string out;
-        for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t i = 0; i < lines.size(); ++i) {
             out += (i ? "\n" : "") + lines[i];
+        }
         return out;
     }
 

@@ -104,8 +104,9 @@ TEST_F(FrameTest, EdgeTitlesAndAlignment) {
 
 static std::string repeat(const std::string& s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         out += s;
+    }
     return out;
 }
 

@@ -33,8 +33,9 @@ TEST(ScreenSettings, DefaultsThatOtherPartsRelyOn) {
         {SET_WRAP_AT_LINE_END, 1},      {SET_HELP_KEY, 0x3B00},      {SET_CLEAR_ATTR, 0x70},
         {SET_CONTENT_FILL_CHAR, ' '},   {SET_BLINK_CONTROL, 0xFFFF}, {58, 0x7FFF},
         {SET_BUTTON_SHADOW_ATTR, 0x78}, {SET_DISABLED_ATTR, 0x78},   {75, 0}};
-    for (auto c : cases)
+    for (auto c : cases) {
         EXPECT_EQ(LibGetSetting(c.index), c.value) << "setting " << c.index;
+    }
 }
 
 TEST(ScreenSettings, MakeAttr) {

@@ -35,33 +35,37 @@ ColouredLine parseSgr(const std::string& line) {
     for (size_t i = 0; i < line.size();) {
         if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
             size_t end = line.find_first_of("ABCDEFGHJKSTfmnsu", i + 2);
-            if (end == std::string::npos)
+            if (end == std::string::npos) {
                 break;
+            }
             if (line[end] == 'm') {
                 std::vector<int> params;
                 std::stringstream ss(line.substr(i + 2, end - i - 2));
                 std::string p;
-                while (std::getline(ss, p, ';'))
+                while (std::getline(ss, p, ';')) {
                     params.push_back(p.empty() ? 0 : std::stoi(p));
-                if (params.empty())
+                }
+                if (params.empty()) {
                     params.push_back(0);
+                }
                 for (size_t k = 0; k < params.size(); ++k) {
                     int v = params[k];
-                    if (v == 0)
+                    if (v == 0) {
                         fg = bg = -1;
-                    else if (v >= 30 && v <= 37)
+                    } else if (v >= 30 && v <= 37) {
                         fg = v - 30;
-                    else if (v >= 90 && v <= 97)
+                    } else if (v >= 90 && v <= 97) {
                         fg = v - 90 + 8;
-                    else if (v >= 40 && v <= 47)
+                    } else if (v >= 40 && v <= 47) {
                         bg = v - 40;
-                    else if (v >= 100 && v <= 107)
+                    } else if (v >= 100 && v <= 107) {
                         bg = v - 100 + 8;
-                    else if (v == 39)
+                    } else if (v == 39) {
                         fg = -1;
-                    else if (v == 49)
+                    } else if (v == 49) {
                         bg = -1;
-                    else if ((v == 38 || v == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+                    } else if ((v == 38 || v == 48) && k + 2 < params.size() &&
+                               params[k + 1] == 5) {
                         (v == 38 ? fg : bg) = params[k + 2];
                         k += 2;
                     }
@@ -73,12 +77,13 @@ ColouredLine parseSgr(const std::string& line) {
         // One UTF-8 character carries the current colours.
         size_t len = 1;
         auto b = static_cast<unsigned char>(line[i]);
-        if (b >= 0xF0)
+        if (b >= 0xF0) {
             len = 4;
-        else if (b >= 0xE0)
+        } else if (b >= 0xE0) {
             len = 3;
-        else if (b >= 0xC0)
+        } else if (b >= 0xC0) {
             len = 2;
+        }
         for (size_t k = 0; k < len; ++k) {
             out.fg.push_back(fg);
             out.bg.push_back(bg);
@@ -93,16 +98,18 @@ std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::stringstream ss(text);
     std::string l;
-    while (std::getline(ss, l))
+    while (std::getline(ss, l)) {
         out.push_back(l);
+    }
     return out;
 }
 
 } // namespace
 
 TEST(ScreenTerminal, DemoDrawsFramedWindowAndGivesTheTerminalBack) {
-    if (!testsupport::haveTmux())
+    if (!testsupport::haveTmux()) {
         GTEST_SKIP() << "tmux is not installed";
+    }
     testsupport::TempDir dir;
     const std::string ready = dir.file("ready"), go = dir.file("go"), done = dir.file("done");
     // The pane's program: a screen of the user's text, the terminal modes before, then the

@@ -175,8 +175,9 @@ TEST_F(WindowTest, FitsAndSizeErrors) {
         EXPECT_EQ(lastError, c.error)
             << c.left << "," << c.top << " " << c.width << "x" << c.height;
         EXPECT_EQ(w != nullptr, c.error == 0);
-        if (w)
+        if (w) {
             WinDestroy(w);
+        }
     }
     EXPECT_EQ(WinCreate(1, 1, 3, 3, 3, 0, nullptr, 0x07, 0, 0), nullptr);
     EXPECT_EQ(lastError, ERR_BAD_SIZE);

@@ -13,8 +13,9 @@ class WritingTest : public ScreenTest {
     }
     static std::string contentRow(const Window* w, int row) {
         std::string s;
-        for (int c = 0; c < w->view->contentWidth; ++c)
+        for (int c = 0; c < w->view->contentWidth; ++c) {
             s += char(w->content[row * w->view->contentWidth + c].ch);
+        }
         return s;
     }
 };
@@ -72,8 +73,9 @@ TEST_F(WritingTest, ScrollAtEndBlanksTheLastRowInTheFillAttribute) {
 TEST_F(WritingTest, GotoXYScrollsTheViewJustEnough) {
     LibSetSetting(SET_CLEAR_CHAR, '.');
     Window* w = plain(3, 2, 8, 5);
-    for (int r = 0; r < 5; ++r)
+    for (int r = 0; r < 5; ++r) {
         WinPutStringAt(w, 0, r, std::string(8, char('a' + r)).replace(r, 1, "*").c_str(), 0x07);
+    }
     EXPECT_EQ(vp.text(0, 0, 5, 4), picture({".....", ".*aa.", ".b*b.", "....."}));
     lastError = 0;
     EXPECT_EQ(WinGotoXY(w, 8, 0), -1);

@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
     while (poll(&in, 1, -1) < 0) {
     }
     char c;
-    if (read(STDIN_FILENO, &c, 1) < 0)
+    if (read(STDIN_FILENO, &c, 1) < 0) {
         return 1;
+    }
     if (crashOnKey) {
         // A write to a page without access: a real segmentation fault that no sanitizer
         // turns into a report of its own.
