@@ -49,7 +49,7 @@ void roundTo(ExactDecimal& d, size_t keep) {
         }
         d.digits.resize(i);
         if (i == 0) {
-            d.digits = "1";
+            d.digits.assign(1, '1');
             ++d.exponent;
         } else {
             ++d.digits[i - 1];
