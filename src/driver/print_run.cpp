@@ -18,7 +18,7 @@
 
 namespace {
 
-// True (after a message) when the output is an existing file that is also one of the
+// True (after a message) when the output is an existing regular file that is also one of the
 // inputs: opening it for writing would truncate the text before it is read, and standard
 // output redirected into an input would feed the document back into itself.
 bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
@@ -27,7 +27,9 @@ bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
     }
     const bool toStandardOutput = std::strcmp(output, "-") == 0;
     struct stat target;
-    if ((toStandardOutput ? ::fstat(STDOUT_FILENO, &target) : ::stat(output, &target)) != 0) {
+    // Only a regular file is truncated or fed back; a device such as /dev/null is not.
+    if ((toStandardOutput ? ::fstat(STDOUT_FILENO, &target) : ::stat(output, &target)) != 0 ||
+        !S_ISREG(target.st_mode)) {
         return false;
     }
     for (const DynString* file : files) {
@@ -77,7 +79,7 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const
     context.progressInPlace = consoleIsTerminal();
     context.encoding = encoding.value_or(encodingSetting());
     // The spooler's job title: the first file's name, as lp gives a job it reads itself.
-    context.jobTitle = files.empty() ? "stdin" : fileNamePart(files[0]->c_str());
+    context.jobTitle = files.empty() ? "stdin" : fileNamePart(shownInputName(files[0]->c_str()));
     PrintJob job(options, context);
     if (job.openFailed()) {
         return 1;
