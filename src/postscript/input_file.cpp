@@ -1,6 +1,7 @@
 #include "postscript/input_file.h"
 
 #include "postscript/unicode_map.h"
+#include "support/file_names.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,10 +11,9 @@
 #include <time.h>
 
 void InputFile::open(const char* name) {
-    path = name;
+    path = shownInputName(name);
     std::time_t when = 0;
-    if (std::strcmp(name, "-") == 0) {
-        path = "stdin";
+    if (std::strcmp(name, kStdinName) == 0) {
         in.openStandardInput();
         when = std::time(nullptr);
         readOnce = true;

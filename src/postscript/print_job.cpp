@@ -4,6 +4,7 @@
 #include "postscript/input_file.h"
 #include "postscript/ps_string.h"
 #include "support/build_info.h"
+#include "support/file_names.h"
 
 #include <cstring>
 #include <ctime>
@@ -64,7 +65,7 @@ void PrintJob::examineInputs(OwningPtrArray<DynString>& files) {
 }
 
 std::unique_ptr<InputFile> PrintJob::takeExamined(const char* path) {
-    const std::string name = std::strcmp(path, "-") == 0 ? "stdin" : path;
+    const std::string name = shownInputName(path);
     for (auto it = examined_.begin(); it != examined_.end(); ++it) {
         if ((*it)->path == name) {
             std::unique_ptr<InputFile> file = std::move(*it);

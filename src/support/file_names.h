@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The ASCII capital of c; any other byte as it is (names compare the DOS way).
@@ -17,6 +18,12 @@ inline char upperAscii(char c) {
 
 // The input name that stands for standard input.
 inline constexpr char kStdinName[] = "-";
+
+// The name an input goes by in headers, messages and the spooler's job title: "stdin" for
+// standard input, any other path as it is.
+inline const char* shownInputName(const char* path) {
+    return std::string_view(path) == kStdinName ? "stdin" : path;
+}
 
 // The position just after the last '/' of path, or path itself when it has none.
 const char* fileNamePart(const char* path);

@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -60,19 +61,31 @@ TEST(OutputNames, PrinterWithoutSpoolerCannotBeOpened) {
     EXPECT_NE(r.err.find("Unable to open PRN for output\n"), std::string::npos) << r.err;
 }
 
-// The spooler's only argument is the job title: the first file's name.
+// The spooler's only argument is the job title: the first file's name, "stdin" for
+// standard input.
 TEST(OutputNames, PrinterPipesTheDocumentToLpTitledWithTheFirstFile) {
-    TempDir dir;
-    dir.write("in.txt", "hello\n");
-    writeScript(dir, "lp", "echo \"$# $@\" > \"$SPOOL_DIR/args\"\n/bin/cat > \"$SPOOL_DIR/job\"\n");
-    writeScript(dir, "lpr", "echo lpr > \"$SPOOL_DIR/args\"\n");
-    ProgramResult r =
-        runQuillet({"in.txt"}, dir.path(), {{"PATH", dir.file("bin")}, {"SPOOL_DIR", dir.path()}});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(dir.file("args")), "2 -t in.txt\n");
-    std::string job = readFile(dir.file("job"));
-    EXPECT_EQ(job.rfind("%!PS-Adobe-2.0\n", 0), 0u);
-    EXPECT_TRUE(endsWith(job, kTrailer));
+    const struct {
+        std::vector<std::string> inputs;
+        const char* args;
+    } cases[] = {
+        {{"in.txt", "-"}, "2 -t in.txt\n"},
+        {{"-", "in.txt"}, "2 -t stdin\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inputs.front());
+        TempDir dir;
+        dir.write("in.txt", "hello\n");
+        writeScript(dir, "lp",
+                    "echo \"$# $@\" > \"$SPOOL_DIR/args\"\n/bin/cat > \"$SPOOL_DIR/job\"\n");
+        writeScript(dir, "lpr", "echo lpr > \"$SPOOL_DIR/args\"\n");
+        ProgramResult r = runQuillet(c.inputs, dir.path(),
+                                     {{"PATH", dir.file("bin")}, {"SPOOL_DIR", dir.path()}});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readFile(dir.file("args")), c.args);
+        std::string job = readFile(dir.file("job"));
+        EXPECT_EQ(job.rfind("%!PS-Adobe-2.0\n", 0), 0u);
+        EXPECT_TRUE(endsWith(job, kTrailer));
+    }
 }
 
 TEST(OutputNames, LprWhereThereIsNoLp) {
