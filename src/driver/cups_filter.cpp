@@ -2,6 +2,7 @@
 
 #include "driver/print_run.h"
 #include "driver/run.h"
+#include "options/option.h"
 #include "postscript/glyph_font.h"
 #include "support/console.h"
 #include "support/messages.h"
@@ -271,9 +272,9 @@ const KnownOption kKnownOptions[] = {
      }},
     {"document-format", "a MIME type",
      [](const std::string& v, Target& t) { return t.extra.documentFormat.assign(v), true; }},
-    {"quillet-font", "a font name",
+    {"quillet-font", "a font name of at most 127 bytes without % or control characters",
      [](const std::string& v, Target& t) {
-         return !v.empty() && (t.o.fontName.assign(v.c_str()), true);
+         return isPostScriptFontName(v.c_str()) && (t.o.fontName.assign(v.c_str()), true);
      }},
 };
 
@@ -380,7 +381,7 @@ bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& e
             }
             if (!known.apply(option.value, target)) {
                 reportError("Bad value for option %s: \"%s\" (expected %s)\n", known.name,
-                            option.value.c_str(), known.expected);
+                            printableName(option.value.c_str()).c_str(), known.expected);
                 return false;
             }
             break;

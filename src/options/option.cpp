@@ -108,17 +108,24 @@ bool StringOption::parseArg(const char* token) {
     return true;
 }
 
-bool FontNameOption::parseArg(const char* token) {
-    const char* value = valueOf(token);
+bool isPostScriptFontName(const char* name) {
     // 127 bytes is the longest name a PostScript interpreter must accept; a control
     // character or '%' would end or comment out the document line that names the font.
     size_t n = 0;
-    for (; value[n] != '\0'; ++n) {
-        const auto c = static_cast<unsigned char>(value[n]);
+    for (; name[n] != '\0'; ++n) {
+        const auto c = static_cast<unsigned char>(name[n]);
         if (c < 32 || c == 127 || c == '%' || n == 127) {
-            return reportWrongValue("a font name of at most 127 bytes without % or control "
-                                    "characters");
+            return false;
         }
+    }
+    return n != 0;
+}
+
+bool FontNameOption::parseArg(const char* token) {
+    const char* value = valueOf(token);
+    if (*value != '\0' && !isPostScriptFontName(value)) {
+        return reportWrongValue("a font name of at most 127 bytes without % or control "
+                                "characters");
     }
     return StringOption::parseArg(token);
 }

@@ -95,6 +95,10 @@ class StringOption : public ValueOption {
     DynString* target;
 };
 
+// True when name can stand as a PostScript font name in the document: 1 to 127 bytes, none
+// of them a control character (below 32, or 127) or '%'. Never fails.
+bool isPostScriptFontName(const char* name);
+
 // The font name: a text value that must also stand as a PostScript name in the document.
 class FontNameOption : public StringOption {
   public:
