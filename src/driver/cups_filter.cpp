@@ -170,6 +170,12 @@ struct KnownOption {
     bool (*apply)(const std::string& value, Target& t);
 };
 
+// page-left, page-right, page-top, page-bottom: a margin in points, kept in inches.
+template <float PrintOptions::*margin> bool applyMargin(const std::string& value, Target& t) {
+    double pt = 0;
+    return parseLength(value, pt) && (t.o.*margin = static_cast<float>(pt / 72), true);
+}
+
 const KnownOption kKnownOptions[] = {
     {"page-ranges", "a page range N-M, N- or N",
      [](const std::string& v, Target& t) { return parsePageRange(v, t.o); }},
@@ -223,26 +229,10 @@ const KnownOption kKnownOptions[] = {
          t.o.lineHeight = static_cast<float>(72.0 / lpi);
          return true;
      }},
-    {"page-left", "a margin in points",
-     [](const std::string& v, Target& t) {
-         double pt = 0;
-         return parseLength(v, pt) && (t.o.leftMargin = static_cast<float>(pt / 72), true);
-     }},
-    {"page-right", "a margin in points",
-     [](const std::string& v, Target& t) {
-         double pt = 0;
-         return parseLength(v, pt) && (t.o.rightMargin = static_cast<float>(pt / 72), true);
-     }},
-    {"page-top", "a margin in points",
-     [](const std::string& v, Target& t) {
-         double pt = 0;
-         return parseLength(v, pt) && (t.o.topMargin = static_cast<float>(pt / 72), true);
-     }},
-    {"page-bottom", "a margin in points",
-     [](const std::string& v, Target& t) {
-         double pt = 0;
-         return parseLength(v, pt) && (t.o.bottomMargin = static_cast<float>(pt / 72), true);
-     }},
+    {"page-left", "a margin in points", applyMargin<&PrintOptions::leftMargin>},
+    {"page-right", "a margin in points", applyMargin<&PrintOptions::rightMargin>},
+    {"page-top", "a margin in points", applyMargin<&PrintOptions::topMargin>},
+    {"page-bottom", "a margin in points", applyMargin<&PrintOptions::bottomMargin>},
     {"quillet-line-numbers", "true or false",
      [](const std::string& v, Target& t) { return parseBool(v, t.o.lineNumbers); }},
     {"quillet-gray-bar", "a number of lines",
