@@ -182,8 +182,9 @@ class Paginator {
     // The page loop, with everything it calls here inlined into it: for a short line a call
     // costs as much as the work.
     __attribute__((flatten)) void run();
-    // Writes a line on standard error for each kind of text this file's pages left out.
-    void reportCuts() const;
+    // Writes a line on standard error for each kind of text this file's pages left out,
+    // naming the file `name`.
+    void reportCuts(const std::string& name) const;
 
   private:
     bool stopped() { return !skipping_ && (pages_.page > pages_.lastPage || out_.failed()); }
@@ -568,11 +569,10 @@ void Paginator::endPage(bool last) {
     }
 }
 
-void Paginator::reportCuts() const {
+void Paginator::reportCuts(const std::string& name) const {
     if (cutRight_ == 0 && cutBottom_ == 0 && !stoppedEarly_) {
         return;
     }
-    const std::string name = printableName(file_.path.c_str());
     if (cutRight_ > 0) {
         reportNote("%s: %lld %s cut at the right margin (-W wraps %s)\n", name.c_str(),
                    static_cast<long long>(cutRight_), cutRight_ == 1 ? "line was" : "lines were",
@@ -599,14 +599,17 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     if (headerName != nullptr) {
         file->header = shownName(headerName, context_.codePage);
     }
-    const std::string shown = printableName(file->path.c_str());
+    // Notes name the file as its headers do when a name is given (a print server's job title:
+    // the path is then only the scheduler's spool file); a failure to read names the path.
+    const std::string shown =
+        printableName(headerName != nullptr ? headerName : file->path.c_str());
     if (context_.progress != nullptr) {
         std::fputs(shown.c_str(), context_.progress);
     }
     {
         Paginator paginator(*options_, out(), pages_, context_, *file);
         paginator.run();
-        paginator.reportCuts();
+        paginator.reportCuts(shown);
     }
     int err = file->openError != 0 ? file->openError : file->in.readError();
     file->in.close();
@@ -617,7 +620,8 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
                    context_.codePage);
     }
     if (err != 0) {
-        reportError("Could not read %s: %s\n", shown.c_str(), std::strerror(err));
+        reportError("Could not read %s: %s\n", printableName(file->path.c_str()).c_str(),
+                    std::strerror(err));
         return false;
     }
     return true;

@@ -115,9 +115,10 @@ TEST_F(TextToQuillet, JobOptionsBecomeTheSettingsOfTheDocument) {
         SCOPED_TRACE(c.options);
         ProgramResult r = filter(c.options, c.text);
         ASSERT_EQ(r.status, 0) << r.err;
-        // Notes about left-out text are warnings; nothing else is written.
+        // Notes about left-out text are warnings naming the job, not the spool file; nothing
+        // else is written.
         for (size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1) {
-            EXPECT_EQ(r.err.compare(at, 9, "WARNING: "), 0) << r.err;
+            EXPECT_EQ(r.err.compare(at, 27, "WARNING: Quarterly Report: "), 0) << r.err;
         }
         EXPECT_EQ(r.out.rfind("%!PS-Adobe-2.0\n", 0), 0u);
         for (const std::string& part : c.present) {
