@@ -3,7 +3,6 @@
 #include "driver/print_run.h"
 #include "driver/run.h"
 #include "options/option.h"
-#include "postscript/glyph_font.h"
 #include "support/console.h"
 #include "support/messages.h"
 
@@ -244,13 +243,8 @@ const KnownOption kKnownOptions[] = {
      }},
     {"quillet-code-page", "437, 850, 852, 860, 863 or 865",
      [](const std::string& v, Target& t) {
-         for (int page : kCodePages) {
-             if (v == std::to_string(page)) {
-                 t.extra.codePage = page;
-                 return true;
-             }
-         }
-         return false;
+         const int page = codePageNamed(v);
+         return page != 0 && (t.extra.codePage = page, true);
      }},
     {"quillet-page-breaks", "n, i or f",
      [](const std::string& v, Target& t) {
@@ -323,11 +317,9 @@ EncodingSetting charsetEncoding(const char* documentFormat, int& codePage) {
         if (charset.compare(0, n, prefix) != 0) {
             continue;
         }
-        for (int page : {437, 850, 852, 860, 863, 865}) {
-            if (charset.compare(n, std::string::npos, std::to_string(page)) == 0) {
-                codePage = page;
-                return EncodingSetting::CodePage;
-            }
+        if (const int page = codePageNamed(std::string_view(charset).substr(n))) {
+            codePage = page;
+            return EncodingSetting::CodePage;
         }
     }
     return EncodingSetting::Auto;

@@ -51,16 +51,19 @@ bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
 
 } // namespace
 
-int activeCodePage() {
-    const char* value = std::getenv("QUILLET_CODEPAGE");
-    if (value != nullptr) {
-        for (int supported : kCodePages) {
-            if (std::to_string(supported) == value) {
-                return supported;
-            }
+int codePageNamed(std::string_view text) {
+    for (int supported : kCodePages) {
+        if (std::to_string(supported) == text) {
+            return supported;
         }
     }
-    return kDefaultCodePage;
+    return 0;
+}
+
+int activeCodePage() {
+    const char* value = std::getenv("QUILLET_CODEPAGE");
+    const int named = value != nullptr ? codePageNamed(value) : 0;
+    return named != 0 ? named : kDefaultCodePage;
 }
 
 int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const char* headerName,
@@ -79,7 +82,7 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const
     context.progressInPlace = consoleIsTerminal();
     context.encoding = encoding.value_or(encodingSetting());
     // The spooler's job title: the first file's name, as lp gives a job it reads itself.
-    context.jobTitle = files.empty() ? "stdin" : fileNamePart(shownInputName(files[0]->c_str()));
+    context.jobTitle = fileNamePart(shownInputName(files.empty() ? kStdinName : files[0]->c_str()));
     PrintJob job(options, context);
     if (job.openFailed()) {
         return 1;

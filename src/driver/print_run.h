@@ -8,6 +8,11 @@
 #include "support/text_decoder.h"
 
 #include <optional>
+#include <string_view>
+
+// The code page text names exactly ("437", "850", "852", "860", "863" or "865"), or 0 when it
+// names none. Never fails.
+int codePageNamed(std::string_view text);
 
 // The code page QUILLET_CODEPAGE names: 437, 850, 852, 860, 863 or 865; unset, empty or any
 // other value gives 437.
