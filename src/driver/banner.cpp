@@ -7,9 +7,14 @@
 
 #include <cstdio>
 
+namespace {
+
+// The two banner lines, each ending in a line feed.
 const char* const kBanner =
     "Quillet v" QUILLET_VERSION " - prints text files on PostScript printers\n"
     "Free software, provided as is, without any warranty.\n";
+
+} // namespace
 
 void holdBannerFor(const DynString* outputName) {
     holdBanner([outputName] {

@@ -7,9 +7,6 @@
 
 #include "support/dyn_string.h"
 
-// The two banner lines, each ending in a line feed.
-extern const char* const kBanner;
-
 // Holds the banner back; outputName is read when it is written (standard output as the
 // document, "-" or its file, sends the banner and the console to standard error). A null
 // outputName keeps the console where it is. It must live until the banner is written.

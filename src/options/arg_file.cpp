@@ -104,8 +104,8 @@ bool openInDir(const char* dir, const char* sub, const char* filePart, TextInput
 
 // The configuration file as found in the current directory, unless it belongs to someone
 // other than the user and root: such a file could send the user's documents anywhere, so it
-// is closed and ignored with a message on standard error. (Written directly: the banner is
-// still held for the console stream the options will choose.)
+// is closed and ignored with a note on standard error. (A note, not a failure: the banner
+// stays held for the console stream the options will choose.)
 bool openOwnConfig(const char* name, TextInput& in) {
     DynString found(static_cast<uint32_t>(0));
     if (!findFileIgnoringCase(name, found) || !in.open(found.c_str())) {
