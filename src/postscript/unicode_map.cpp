@@ -1,13 +1,17 @@
 #include "postscript/unicode_map.h"
 
 #include "postscript/code_page_tables.h"
+#include "postscript/glyph_font.h"
 #include "support/text_decoder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
 
+// The table of a code page that has one (one of kCodePages).
 std::unique_ptr<unsigned char[]> buildTable(int codePage) {
     std::unique_ptr<unsigned char[]> table(new unsigned char[0x10000]);
     std::memset(table.get(), kSubstituteByte, 0x10000);
@@ -21,9 +25,6 @@ std::unique_ptr<unsigned char[]> buildTable(int codePage) {
         table[extra.character] = extra.slot;
     }
     const char16_t* characters = codePageCharacters(codePage);
-    if (characters == nullptr) {
-        characters = codePageCharacters(437);
-    }
     for (int i = 0; i < kHighGlyphCount; ++i) {
         table[characters[i]] = static_cast<unsigned char>(128 + i);
     }
@@ -36,20 +37,16 @@ std::unique_ptr<unsigned char[]> buildTable(int codePage) {
 } // namespace
 
 const unsigned char* unicodeTable(int codePage) {
-    constexpr int kPages[] = {437, 850, 852, 860, 863, 865};
-    static std::unique_ptr<unsigned char[]> tables[6];
-    size_t slot = 0;
-    while (slot < 6 && kPages[slot] != codePage) {
-        ++slot;
+    static std::unique_ptr<unsigned char[]> tables[std::size(kCodePages)];
+    const int* known = std::find(std::begin(kCodePages), std::end(kCodePages), codePage);
+    if (known == std::end(kCodePages)) {
+        known = std::find(std::begin(kCodePages), std::end(kCodePages), kDefaultCodePage);
     }
-    if (slot == 6) {
-        slot = 0;
-        codePage = 437;
+    std::unique_ptr<unsigned char[]>& table = tables[known - std::begin(kCodePages)];
+    if (!table) {
+        table = buildTable(*known);
     }
-    if (!tables[slot]) {
-        tables[slot] = buildTable(codePage);
-    }
-    return tables[slot].get();
+    return table.get();
 }
 
 std::string shownName(const char* name, int codePage) {
