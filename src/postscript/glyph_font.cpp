@@ -148,18 +148,25 @@ void writeProcedure(OutStream& out, int code, const GlyphRecipe& glyph) {
     out.puts("}def");
 }
 
+// The extra glyph in a control-code slot of a document with Unicode input (unicodeGlyphs),
+// or null.
+const ExtraGlyph* extraGlyphIn(int slot, bool unicodeGlyphs) {
+    if (unicodeGlyphs) {
+        for (const ExtraGlyph& extra : extraGlyphs()) {
+            if (extra.slot == slot) {
+                return &extra;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // Codes 0 to 127: control codes draw nothing (in documents with Unicode input most of them
 // carry the extra glyphs), the printable ASCII codes draw Courier.
 GlyphRecipe lowGlyph(int code, bool unicodeGlyphs) {
     if (code < 32 || code == 127) {
-        if (unicodeGlyphs) {
-            for (const ExtraGlyph& extra : extraGlyphs()) {
-                if (extra.slot == code) {
-                    return extra.glyph;
-                }
-            }
-        }
-        return {GlyphKind::Empty, 0, 0, nullptr};
+        const ExtraGlyph* extra = extraGlyphIn(code, unicodeGlyphs);
+        return extra != nullptr ? extra->glyph : GlyphRecipe{GlyphKind::Empty, 0, 0, nullptr};
     }
     return {GlyphKind::Std, static_cast<unsigned char>(code), 0, nullptr};
 }
@@ -173,14 +180,8 @@ char32_t glyphCharacter(int code, const GlyphRecipe* table, const char16_t* char
     if (code >= 32 && code != 127) {
         return static_cast<char32_t>(code);
     }
-    if (unicodeGlyphs) {
-        for (const ExtraGlyph& extra : extraGlyphs()) {
-            if (extra.slot == code) {
-                return extra.character;
-            }
-        }
-    }
-    return 0;
+    const ExtraGlyph* extra = extraGlyphIn(code, unicodeGlyphs);
+    return extra != nullptr ? extra->character : 0;
 }
 
 // FontInfo with GlyphNames2Unicode: the character of every glyph that prints something, so
