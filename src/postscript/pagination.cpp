@@ -27,12 +27,9 @@
 #include "support/text_input.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
-#include <sys/stat.h>
 #include <time.h>
 
 namespace {
@@ -43,14 +40,6 @@ const char kBlankPrefix[] = "     ";
 
 // The longest line held whole, and the size of the parts a longer line goes in.
 uint32_t linePartSize = 64 * 1024;
-
-int decimalDigits(int32_t n) {
-    int digits = n < 0 ? 2 : 1;
-    for (int64_t v = n < 0 ? -int64_t(n) : n; v >= 10; v /= 10) {
-        ++digits;
-    }
-    return digits;
-}
 
 // The text of the last printed line number: at least four digits with leading zeros, then a
 // blank ("0001 ", "12345 "). Counted up in place, so no number is formatted per line.
@@ -249,7 +238,7 @@ class Paginator {
     LineNumberText lineNo_;    // last printed line number
     int32_t barCount_ = 1;     // gray bar phase
     bool shaded_ = false;      // the line being printed has the gray bar
-    int digitsShown_ = 1;      // digits of the page number shown
+    size_t digitsShown_ = 1;   // digits of the page number shown
     int64_t lastFlushMs_ = -1; // when the progress was last flushed (monotonic), -1 never
     DynString line_{81};
     DynString numbered_{81};
@@ -525,14 +514,14 @@ void Paginator::showPageNumber(int32_t page) {
     }
     char shown[64];
     size_t k = 0;
-    for (int i = 0; i < digitsShown_ && k < sizeof shown - 24; ++i) {
+    for (size_t i = 0; i < digitsShown_ && k < sizeof shown - 24; ++i) {
         shown[k++] = '\b';
     }
     const std::string digits = std::to_string(page);
     std::copy(digits.begin(), digits.end(), shown + k);
     std::fwrite(shown, 1, k + digits.size(), progress_);
     flushConsoleNowAndThen();
-    digitsShown_ = decimalDigits(page);
+    digitsShown_ = digits.size();
 }
 
 // The page number reaches the console at the first page and then at most every
