@@ -483,13 +483,13 @@ void Paginator::startPage() {
     pageOpen_ = true;
     out_.puts("clipArea");
     if (o_.headers) {
+        const std::string& header = file_.header;
         out_.put('(');
         if (headerShortened_) {
-            const char* path = file_.header.c_str();
             out_.puts("...");
-            writeNameStringBody(out_, path + std::strlen(path) - headerTail_, headerTail_);
+            writeNameStringBody(out_, header.data() + header.size() - headerTail_, headerTail_);
         } else {
-            writeNameStringBody(out_, file_.header.c_str(), file_.header.size());
+            writeNameStringBody(out_, header.data(), header.size());
         }
         out_.put(')');
         for (const char* text : {file_.dateText, file_.timeText}) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,23 @@ TEST(UnicodeInput, CodePageDocumentsStayAsTheyWere) {
               std::string::npos);
     // Another font: the bytes as they are, no glyph font.
     EXPECT_EQ(document({"-FCourier", "pc.txt"}).find("FontInfo"), std::string::npos);
+}
+
+// In a UTF-8 locale a C1 control character in a file name becomes byte 0 of the header
+// name; a name too long for the header still shows the last bytes of the whole name.
+TEST(UnicodeInput, AShortenedHeaderNameEndsWithTheNameAfterAControlCharacter) {
+    TempDir dir;
+    const std::string name = "a\xC2\x85" + std::string(200, 'b') + ".txt";
+    dir.write(name, "text\n");
+    ProgramResult r =
+        testsupport::runQuillet({"-h", "-oout.ps", name}, dir.path(), {{"LC_ALL", "C.UTF-8"}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string doc = readFile(dir.file("out.ps"));
+    const size_t from = doc.find("clipArea(");
+    ASSERT_NE(from, std::string::npos);
+    const size_t start = from + 9;
+    const std::string shown = doc.substr(start, doc.find(")(", start) - start);
+    EXPECT_TRUE(std::regex_match(shown, std::regex(R"(\.\.\.b+\.txt)"))) << shown;
 }
 
 // The strings of the page bodies ("(text)out") of a document, in order.
