@@ -51,37 +51,40 @@ class ScreenControls : public OptionControls {
     }
     void addTextField(int16_t x, int16_t y, const char* label, const char* picture,
                       DynString* target) override {
-        place(x, y);
-        dialog_.add<TextEdit>(x, y, label, picture, target);
+        addField<TextEdit>(x, y, label, picture, target);
     }
     void addIntField(int16_t x, int16_t y, const char* label, const char* picture,
                      int16_t* target) override {
-        place(x, y);
-        dialog_.add<IntEdit>(x, y, label, picture, target);
+        addField<IntEdit>(x, y, label, picture, target);
     }
     void addNumberField(int16_t x, int16_t y, const char* label, const char* picture,
                         float* target) override {
-        place(x, y);
-        dialog_.add<NumberEdit>(x, y, label, picture, target);
+        addField<NumberEdit>(x, y, label, picture, target);
     }
     void addChoiceGroup(int16_t x, int16_t y, const char* label, ChoiceList& choices) override {
-        auto& group = dialog_.add<ControlGroup>(x, y, label);
-        dialog_.groups.append(&group);
+        ControlGroup& group = addGroup(x, y, label);
         for (Choice* choice : choices) {
             new RadioItem(group, choice->label, &choice->selected);
         }
     }
 
+    // A titled group at column x, row y, also put in the dialog's groups.
+    ControlGroup& addGroup(int16_t x, int16_t y, const char* label) {
+        auto& group = dialog_.add<ControlGroup>(x, y, label);
+        dialog_.groups.append(&group);
+        return group;
+    }
+
   private:
-    // Where a value field goes: its own position when it has one, else below the previous
-    // one. Sets x and y and moves the dialog's next row on.
-    void place(int16_t& x, int16_t& y) {
+    // A value field of kind Edit at its own position when it has one, else below the
+    // previous one; moves the dialog's next row on.
+    template <class Edit, class Target>
+    void addField(int16_t x, int16_t y, const char* label, const char* picture, Target* target) {
         if (x != -1 && y != -1) {
             dialog_.nextX = x;
             dialog_.nextY = y;
         }
-        x = dialog_.nextX;
-        y = dialog_.nextY;
+        dialog_.add<Edit>(dialog_.nextX, dialog_.nextY, label, picture, target);
         dialog_.nextY = static_cast<int16_t>(dialog_.nextY + 2);
     }
 
@@ -100,17 +103,14 @@ void addControls(Dialog& dialog, OptionSet& set, DynString& files) {
         set[i]->addToDialog(controls);
     }
     // The check-box group is the dialog's first group, where every flag puts its box.
-    dialog.groups.append(&dialog.add<ControlGroup>(set.flagsX, set.flagsY, "Options"));
+    controls.addGroup(set.flagsX, set.flagsY, "Options");
     for (int32_t i = leading < 0 ? 0 : leading; i < set.count(); ++i) {
         set[i]->addToDialog(controls);
     }
     dialog.add<DialogButton>(set.okX, set.okY, "   OK   ", OK_COMMAND);
     dialog.add<DialogButton>(set.cancelX, set.cancelY, " Cancel ", KEY_ESC);
-    dialog.nextX = set.filesX;
-    dialog.nextY = set.filesY;
-    dialog.add<TextEdit>(dialog.nextX, dialog.nextY, "Input files",
-                         " _______________________________________", &files);
-    dialog.nextY = static_cast<int16_t>(dialog.nextY + 2);
+    controls.addTextField(set.filesX, set.filesY, "Input files",
+                          " _______________________________________", &files);
 }
 
 // Runs the dialog over the set; true on OK, with the values stored and the typed names in
