@@ -125,15 +125,6 @@ int putToStdout(int c) {
     return std::putc(c, stdout);
 }
 
-// Sends a terminfo string to the terminal at once.
-void sendNow(const char* s) {
-    if (!s) {
-        return;
-    }
-    tputs(s, 1, putToStdout);
-    std::fflush(stdout);
-}
-
 // A terminfo string capability, or null when the terminal lacks it.
 const char* capability(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
@@ -225,6 +216,14 @@ TerminalPlatform& terminalPlatform() {
     // Never destroyed: the exit handler may still need it.
     static TerminalPlatform* p = new TerminalPlatform;
     return *p;
+}
+
+void TerminalPlatform::sendNow(const char* s) {
+    if (!s) {
+        return;
+    }
+    tputs(s, 1, putToStdout);
+    std::fflush(stdout);
 }
 
 bool TerminalPlatform::acquire(std::string& why) {

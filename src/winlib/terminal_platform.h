@@ -70,6 +70,10 @@ class TerminalPlatform : public Platform {
     // while it is smaller).
     void screenResized();
 
+    // Sends a terminal string (a terminfo capability or a mode sequence) through standard
+    // output at once, after what stdout holds; a null string sends nothing. Never fails.
+    static void sendNow(const char* s);
+
     // --- shared state ----------------------------------------------------------------------
     // The ncurses screen while the platform is acquired, else null.
     struct screen* screen = nullptr;

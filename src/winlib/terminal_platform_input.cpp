@@ -15,7 +15,6 @@
 #include <langinfo.h>
 #include <poll.h>
 
-#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -99,8 +98,10 @@ void releaseHeldButtons(EmulatedMouse& mouse, int col, int row) {
     }
 }
 
-// An ncurses mouse event into the emulated driver. A press and release that arrived in one
-// read come as "clicked": a press followed by a release.
+// An ncurses mouse event into the emulated driver: the Linux console's mouse, which the
+// terminal library reads from its mouse server itself (a terminal's own reports come to the
+// decoder as bytes). A press and release that arrived in one read come as "clicked": a press
+// followed by a release.
 void applyMouseEvent(EmulatedMouse& mouse, const MEVENT& e) {
     struct Button {
         mmask_t pressed, released, clicked;
@@ -148,12 +149,6 @@ void applyRawReport(EmulatedMouse& mouse, const TermMouseReport& m) {
         mouse.moveTo(m.col, m.row);
         break;
     }
-}
-
-// Sends a mode sequence to the terminal at once.
-void writeToTerminal(const char* seq) {
-    std::fputs(seq, stdout);
-    std::fflush(stdout);
 }
 
 // Takes in everything the terminal has sent, waiting up to `waitMs` for the first of it.
@@ -226,7 +221,7 @@ void TerminalPlatform::inputOpen() {
         // ncurses keeps its own output buffer: let it send its mouse mode first, so ours
         // comes after it and wins.
         doupdate();
-        writeToTerminal(BUTTON_MOTION_ON);
+        sendNow(BUTTON_MOTION_ON);
         addRestoreSequence(BUTTON_MOTION_OFF);
     }
 }
@@ -236,7 +231,7 @@ void TerminalPlatform::inputClose() {
         return;
     }
     if (mouseReports) {
-        writeToTerminal(BUTTON_MOTION_OFF);
+        sendNow(BUTTON_MOTION_OFF);
         mousemask(0, nullptr);
         mouseReports = false;
     }
