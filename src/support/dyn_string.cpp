@@ -223,11 +223,6 @@ void DynString::expandLong(uint32_t t) {
     setLength(static_cast<uint32_t>(to - buf_));
 }
 
-bool DynString::readChunk(TextInput& in) {
-    setLength(in.readSpan(buf_, capacity_ - 1));
-    return takeLineEnd(in);
-}
-
 TextInput& DynString::readLineInChunks(TextInput& in) {
     if (capacity_ < 2) {
         reserve(81);
@@ -237,7 +232,7 @@ TextInput& DynString::readLineInChunks(TextInput& in) {
         in.setFailed();
         return in;
     }
-    if (readChunk(in)) {
+    if (readLineRest(in, UINT32_MAX)) {
         return in;
     }
     // The rest comes in chunks of the capacity the line started with. While they are
@@ -248,7 +243,7 @@ TextInput& DynString::readLineInChunks(TextInput& in) {
     DynString chunk(capacity_);
     bool complete = false;
     while (!complete) {
-        complete = chunk.readChunk(in);
+        complete = chunk.readLineRest(in, UINT32_MAX);
         const uint32_t needed = capacityFor(uint64_t(length_) + chunk.length_ + 1);
         if (needed > capacity_) {
             reserve(std::max(needed, capacity_ < UINT32_MAX / 2 ? 2 * capacity_ : UINT32_MAX));
@@ -267,13 +262,13 @@ TextInput& DynString::readLineInChunks(TextInput& in) {
 }
 
 uint64_t DynString::expandedLength(int tabSize) const {
-    const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
+    const uint32_t t = tabWidth(tabSize);
     const char* end = buf_ + length_;
     uint64_t column = 0;
     const char* from = buf_;
     for (const char* tab; length_ != 0 && (tab = findTab(from, end)) != nullptr; from = tab + 1) {
         column += static_cast<uint64_t>(tab - from);
-        column += t - column % t;
+        column += blanksToTabStop(column, t);
     }
     return column + static_cast<uint64_t>(end - from);
 }
@@ -317,8 +312,7 @@ bool DynString::readLineRest(TextInput& in, uint32_t max) {
     return takeLineEnd(in);
 }
 
-PartTabExpansion::PartTabExpansion(int tabSize)
-    : t_(tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize)) {}
+PartTabExpansion::PartTabExpansion(int tabSize) : t_(tabWidth(tabSize)) {}
 
 size_t PartTabExpansion::expand(const char*& from, const char* end, char* out, size_t room) {
     size_t produced = 0;

@@ -16,6 +16,11 @@
 
 #include <cstdint>
 
+// The tab width a tab size stands for: the size itself, at least 1. Never fails.
+inline uint32_t tabWidth(int tabSize) {
+    return tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
+}
+
 class DynString {
   public:
     // Allocates n bytes and stores an empty text (no buffer when n is 0).
@@ -50,7 +55,7 @@ class DynString {
     void truncate(uint32_t n);
     // Replaces every tab by blanks up to the next multiple of tabSize (below 1 acts as 1).
     void expandTabs(int tabSize) {
-        const uint32_t t = tabSize < 1 ? 1u : static_cast<uint32_t>(tabSize);
+        const uint32_t t = tabWidth(tabSize);
         if (buf_ != nullptr && length_ <= kShortLine && t <= kMaxShortTab) {
             // Inline up to the kernel: a call per line costs more than a short line without
             // tabs.
@@ -67,8 +72,7 @@ class DynString {
     // True when expandTabs(tabSize) would leave at most max bytes: a product of length and
     // tab size for ordinary lines, a count of the tabs' blanks only for long ones.
     bool expandsWithin(int tabSize, uint64_t max) const {
-        return uint64_t(length_) * uint64_t(tabSize < 1 ? 1 : tabSize) <= max ||
-               expandedLength(tabSize) <= max;
+        return uint64_t(length_) * tabWidth(tabSize) <= max || expandedLength(tabSize) <= max;
     }
     // Reads one line of `in` into this string, replacing its text. A line ends at a line
     // feed (consumed, not stored) or just before a form feed (left unread). Sets the
@@ -94,9 +98,9 @@ class DynString {
         }
         return readLineStartInChunks(in, max);
     }
-    // Replaces the text by the next at most max bytes (and at most capacity - 1) of a line
-    // whose start readLineStart or readLineRest left unfinished: true when the line ends
-    // with them (its end taken as readLine takes it), false when more of it follows.
+    // Replaces the text by the next at most max bytes (and at most capacity - 1) of a line,
+    // as after a start that readLineStart or readLineRest left unfinished: true when the line
+    // ends with them (its end taken as readLine takes it), false when more of it follows.
     bool readLineRest(TextInput& in, uint32_t max);
 
     uint32_t capacity() const { return capacity_; }
@@ -119,9 +123,6 @@ class DynString {
     void takeShortExpansion(const char* out, uint32_t n, uint32_t t);
     // expandTabs for the texts the short-line kernel does not take; t at least 1.
     void expandLong(uint32_t t);
-    // Reads one chunk of at most capacity - 1 bytes into the buffer; true when the line is
-    // complete (line feed consumed, form feed next, or end of file).
-    bool readChunk(TextInput& in);
     // readLine for a line that is not wholly inside the stream's read buffer.
     TextInput& readLineInChunks(TextInput& in);
     // readLineStart for a line that is not wholly inside the stream's read buffer.
