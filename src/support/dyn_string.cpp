@@ -224,32 +224,13 @@ void DynString::expandLong(uint32_t t) {
 }
 
 TextInput& DynString::readLineInChunks(TextInput& in) {
-    if (capacity_ < 2) {
-        reserve(81);
-    }
-    if (in.peek() == TextInput::kEnd) {
-        setLength(0);
-        in.setFailed();
-        return in;
-    }
-    if (readLineRest(in, UINT32_MAX)) {
-        return in;
-    }
-    // The rest comes in chunks of the capacity the line started with. While they are
-    // collected the buffer grows by doubling, so a line of many megabytes costs linear time
-    // instead of one copy of the whole line per chunk; at the end it is cut back to the exact
-    // size the line needs, as growing by exact steps would have left it.
-    const uint32_t startCapacity = capacity_;
-    DynString chunk(capacity_);
-    bool complete = false;
-    while (!complete) {
-        complete = chunk.readLineRest(in, UINT32_MAX);
-        const uint32_t needed = capacityFor(uint64_t(length_) + chunk.length_ + 1);
-        if (needed > capacity_) {
-            reserve(std::max(needed, capacity_ < UINT32_MAX / 2 ? 2 * capacity_ : UINT32_MAX));
-        }
-        std::memcpy(buf_ + length_, chunk.buf_, chunk.length_);
-        setLength(length_ + chunk.length_);
+    // Read as a line start without a bound of its own, the buffer doubling while the line
+    // goes on, so a line of many megabytes costs linear time instead of one copy of the whole
+    // line per chunk; a grown buffer is then cut back to the exact size the line needs, as
+    // growing by exact steps would have left it.
+    const uint32_t startCapacity = capacity_ < 2 ? 81 : capacity_;
+    if (!readLineStartInChunks(in, UINT32_MAX)) {
+        failAsOutOfMemory(); // more of the line follows than a 32-bit capacity holds
     }
     if (capacity_ > startCapacity && capacity_ > length_ + 1) {
         char* exact = allocate(length_ + 1);

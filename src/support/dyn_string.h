@@ -98,9 +98,9 @@ class DynString {
         }
         return readLineStartInChunks(in, max);
     }
-    // Replaces the text by the next at most max bytes (and at most capacity - 1) of a line,
-    // as after a start that readLineStart or readLineRest left unfinished: true when the line
-    // ends with them (its end taken as readLine takes it), false when more of it follows.
+    // Replaces the text by the next at most max bytes (and at most capacity - 1) of a line
+    // whose start readLineStart or readLineRest left unfinished: true when the line ends
+    // with them (its end taken as readLine takes it), false when more of it follows.
     bool readLineRest(TextInput& in, uint32_t max);
 
     uint32_t capacity() const { return capacity_; }
