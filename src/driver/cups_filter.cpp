@@ -373,7 +373,7 @@ bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& e
 }
 
 int runCupsFilter(int argc, char** argv) {
-    installOutOfMemoryHandler();
+    installOutOfMemoryHandler(true);
     static SchedulerMessages messages;
     setMessageSink(&messages);
     if (argc < 6 || argc > 7) {

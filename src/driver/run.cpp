@@ -23,10 +23,12 @@
 
 namespace {
 
+// The line outOfMemory writes: the scheduler of a print queue takes it with its prefix.
+const char* outOfMemoryLine = "Out of memory\n";
+
 [[noreturn]] void outOfMemory() {
-    static const char message[] = "Out of memory\n";
     // write(2) needs no memory; exit still runs the handlers that restore the terminal.
-    ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ssize_t ignored = ::write(STDERR_FILENO, outOfMemoryLine, std::strlen(outOfMemoryLine));
     (void)ignored;
     std::exit(1);
 }
@@ -72,12 +74,13 @@ const char* longSwitch(int argc, char** argv) {
 
 } // namespace
 
-void installOutOfMemoryHandler() {
+void installOutOfMemoryHandler(bool forScheduler) {
+    outOfMemoryLine = forScheduler ? "ERROR: Out of memory\n" : "Out of memory\n";
     std::set_new_handler(outOfMemory);
 }
 
 int runQuillet(int argc, char** argv) {
-    installOutOfMemoryHandler();
+    installOutOfMemoryHandler(false);
     keepStandardDescriptorsOpen();
     // Found now, before another run can rename a new program file over this one.
     const std::string& self = programPath(argc > 0 ? argv[0] : nullptr);

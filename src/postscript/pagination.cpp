@@ -200,7 +200,8 @@ class Paginator {
     }
     void nextPage();
     void leaveSkip();
-    // Whether the next line gets a gray bar; moves the bar phase on (printed lines only).
+    // Whether the next line gets a gray bar; moves the bar phase on. Skipped lines move it
+    // too, so that a page range has the bars it has when every page is printed.
     bool shadeLine();
     // Prints the line in the line buffer (whole, and short once its tabs are expanded).
     void printLine();
@@ -361,7 +362,7 @@ void Paginator::leaveSkip() {
 
 bool Paginator::shadeLine() {
     bool shaded = false;
-    if (!skipping_ && o_.grayBarLines != 0) {
+    if (o_.grayBarLines != 0) {
         shaded = barCount_ <= o_.grayBarLines;
         barCount_ = barCount_ < 2 * int32_t(o_.grayBarLines) ? barCount_ + 1 : 1;
     }

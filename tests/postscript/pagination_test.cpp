@@ -93,6 +93,13 @@ TEST(Pagination, PageBreaksLinesAndBytes) {
          "<1 1>#1|#2|3|4|#5|#6|</>"},
         {"gray bar on a blank line", "\n\n\n", [](PrintOptions& o) { o.grayBarLines = 1; },
          "<1 1>#_|_|#_|</>"},
+        // Lines 4 to 6 keep the phase they have when every page is printed: 5 is shaded.
+        {"gray bars keep their phase on a page range", "1\n2\n3\n4\n5\n6\n",
+         [](PrintOptions& o) {
+             o.grayBarLines = 1;
+             o.firstPage = 2;
+         },
+         "<2 1>4|#5|6|</>"},
         {"wrap with line numbers", w200 + "\n",
          [](PrintOptions& o) {
              o.wordWrap = 1;
