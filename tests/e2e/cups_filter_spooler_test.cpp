@@ -7,9 +7,11 @@
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ using testsupport::kPdfToText;
 using testsupport::PrivateCups;
 using testsupport::ProgramResult;
 using testsupport::ProgramSpec;
+using testsupport::readFile;
 using testsupport::requestId;
 using testsupport::runProgram;
 using testsupport::TempDir;
@@ -140,6 +143,42 @@ TEST_F(CupsFilter, CodePageBoxesArePrinted) {
     // 40 characters of 6 points at 72 dpi: 240 pixels.
     EXPECT_GE(longest, 230);
     EXPECT_TRUE(contains(popplerOutput({kPdfToText, pdf, "-"}), "Boxed"));
+}
+
+// The private filter directory beside a filter installed on the machine under the built
+// filter's name, as a file and as the link a manual install makes: the installed file keeps
+// its bytes, the private directory holds a fresh copy of the built filter where it goes and
+// links for everything else. (A directory made up here stands for the system's, so this runs
+// without root and without a package installed.)
+TEST(CupsFilterDirectory, BuiltFilterNeverReplacesTheInstalledOne) {
+    namespace fs = std::filesystem;
+    const std::string built = readFile(TEXTTOQUILLET_EXE);
+    ASSERT_FALSE(built.empty());
+    for (bool installedAsLink : {false, true}) {
+        SCOPED_TRACE(installedAsLink ? "installed as a link" : "installed as a file");
+        TempDir dir;
+        const std::string installed = dir.write("usr/local/texttoquillet", "installed filter\n");
+        dir.write("system/pstops", "pstops\n");
+        if (installedAsLink) {
+            fs::create_symlink(installed, dir.file("system/texttoquillet"));
+        } else {
+            fs::rename(installed, dir.file("system/texttoquillet"));
+        }
+        std::string error = testsupport::makeFilterDir(dir.file("system"), dir.file("private"),
+                                                       {TEXTTOQUILLET_EXE});
+        ASSERT_TRUE(error.empty()) << error;
+        EXPECT_EQ(readFile(dir.file(installedAsLink ? "usr/local/texttoquillet"
+                                                    : "system/texttoquillet")),
+                  "installed filter\n");
+        const fs::path copy = dir.file("private/texttoquillet");
+        EXPECT_EQ(fs::symlink_status(copy).type(), fs::file_type::regular);
+        EXPECT_EQ(readFile(copy.string()), built);
+        struct stat st {};
+        ASSERT_EQ(stat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0755u);
+        EXPECT_TRUE(fs::is_symlink(dir.file("private/pstops")));
+        EXPECT_EQ(readFile(dir.file("private/pstops")), "pstops\n");
+    }
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "testsupport/private_cups.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -233,33 +237,86 @@ std::string PrivateCups::writeBackendConf() {
     return ok ? "" : "cannot write " + path;
 }
 
+namespace {
+
+// Copies `from` into a new file `to` with `mode`: the copy fails rather than replace or
+// follow whatever is already at `to`.
+std::string copyIntoNewFile(const std::string& from, const std::string& to, mode_t mode) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) {
+        return "cannot read " + from;
+    }
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        return "cannot create " + to + ": " + std::strerror(errno);
+    }
+    bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    // The scheduler checks the mode itself, whatever the umask made of it.
+    ok = fchmod(fd, mode) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    return ok ? "" : "cannot write " + to;
+}
+
+} // namespace
+
+std::string makeFilterDir(const std::string& systemDir, const std::string& dir,
+                          const std::vector<std::string>& programs) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        return "cannot create " + dir + ": " + ec.message();
+    }
+    std::set<std::string> ours;
+    for (const std::string& program : programs) {
+        ours.insert(fs::path(program).filename().string());
+    }
+    for (const auto& entry : fs::directory_iterator(systemDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (ours.count(name) == 0) {
+            fs::create_symlink(entry.path(), fs::path(dir) / name, ec);
+        }
+    }
+    for (const std::string& program : programs) {
+        std::string error =
+            copyIntoNewFile(program, dir + "/" + fs::path(program).filename().string(), 0755);
+        if (!error.empty()) {
+            return error;
+        }
+    }
+    return "";
+}
+
 // bin/: the system's backends and helpers linked as they are; filter/ a directory of links
 // to the system's filters plus copies of ours (the scheduler runs only filters owned by root
-// and writable by no one else, so the build tree's file is not used in place).
+// and writable by no one else, so the build tree's file is not used in place). The conversion
+// rules go into the scheduler's own configuration directory.
 std::string PrivateCups::makeServerBin() {
     namespace fs = std::filesystem;
     const fs::path bin = root_ + "/bin";
     std::error_code ec;
-    fs::create_directories(bin / "filter", ec);
+    fs::create_directories(bin, ec);
     for (const auto& entry : fs::directory_iterator(kSystemServerBin, ec)) {
         if (entry.path().filename() != "filter") {
             fs::create_symlink(entry.path(), bin / entry.path().filename(), ec);
         }
     }
-    for (const auto& entry : fs::directory_iterator(kSystemServerBin + "/filter", ec)) {
-        fs::create_symlink(entry.path(), bin / "filter" / entry.path().filename(), ec);
+    std::vector<std::string> programs;
+    for (const auto& [program, convs] : filters_) {
+        programs.push_back(program);
+    }
+    std::string error =
+        makeFilterDir(kSystemServerBin + "/filter", (bin / "filter").string(), programs);
+    if (!error.empty()) {
+        return error;
     }
     for (const auto& [program, convs] : filters_) {
-        fs::path copy = bin / "filter" / fs::path(program).filename();
-        fs::copy_file(program, copy, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            return "cannot copy " + program + ": " + ec.message();
-        }
-        chmod(copy.c_str(), 0755);
-        fs::copy_file(convs, fs::path(root_) / "server" / fs::path(convs).filename(),
-                      fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            return "cannot copy " + convs + ": " + ec.message();
+        error =
+            copyIntoNewFile(convs, root_ + "/server/" + fs::path(convs).filename().string(), 0644);
+        if (!error.empty()) {
+            return error;
         }
     }
     return "";

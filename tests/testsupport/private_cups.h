@@ -38,6 +38,14 @@ template <typename Pred> bool waitFor(Pred done, std::chrono::seconds limit) {
     return true;
 }
 
+// Fills `dir` (made here) for the scheduler's ServerBin filter directory: a link to every
+// entry of `systemDir` except those named like one of `programs`, and a fresh copy of each
+// program (mode 0755). The copies are new files, never written through a link, so a filter
+// installed on the machine under the same name stays as it is. A description of what went
+// wrong, or empty.
+std::string makeFilterDir(const std::string& systemDir, const std::string& dir,
+                          const std::vector<std::string>& programs);
+
 // The job id from lp's "request id is quillet-test-1 (0 file(s))", or empty.
 std::string requestId(const std::string& lpOutput);
 
@@ -49,8 +57,9 @@ class PrivateCups {
     PrivateCups& operator=(const PrivateCups&) = delete;
 
     // Before start: the scheduler runs its filters from a directory of its own, holding
-    // links to the system's filters, backends and helpers plus a copy of `program`, and
-    // reads the conversion rules `convsFile` from its configuration directory.
+    // links to the system's filters, backends and helpers plus a copy of `program` (see
+    // makeFilterDir), and reads the conversion rules `convsFile` from its configuration
+    // directory.
     void addFilter(const std::string& program, const std::string& convsFile);
 
     // Starts the scheduler and makes the PDF queue the default destination; a description of
