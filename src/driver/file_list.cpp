@@ -77,9 +77,11 @@ bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& fi
         const std::string dirPart(text, static_cast<size_t>(pattern - text));
         std::vector<std::string> found;
         // Named exactly, any readable file is printed (a hidden file, a FIFO, /dev/stdin);
-        // the rules of normal files are for wildcard matches.
-        if (*pattern != '\0' && std::strpbrk(pattern, "*?") == nullptr &&
-            isEntryOfKind(text, EntryKind::AnyButDirectory)) {
+        // the rules of normal files are for wildcard matches. A directory named exactly is
+        // kept too, for the run to refuse by name ("NAME is a directory").
+        const bool exact = std::strpbrk(pattern, "*?") == nullptr;
+        if (exact && (isEntryOfKind(text, EntryKind::AnyButDirectory) ||
+                      isEntryOfKind(text, EntryKind::Directory))) {
             found.emplace_back(pattern);
         } else {
             found = listDirectory(dirPart, EntryKind::NormalFile, [pattern](const char* entry) {
@@ -87,9 +89,7 @@ bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& fi
             });
         }
         if (found.empty()) {
-            DynString shown(text);
-            shown.toUpper();
-            reportError("No files matching %s\n", printableName(shown.c_str()).c_str());
+            reportError("No files matching %s\n", printableName(text).c_str());
             result = false;
             continue;
         }

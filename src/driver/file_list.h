@@ -17,8 +17,8 @@ bool dosMatch(const char* pattern, const char* name, bool utf8Names = utf8Locale
 // Expands every name (DOS wildcards in its file part) into the regular, non-hidden files it
 // matches, sorted by name, and appends each path (directory part as typed, file name as the
 // directory spells it) to files. A name without wildcards that names an existing file other
-// than a directory (hidden, a FIFO or a device too) gives that file alone; kStdinName stays
-// itself, and only its first occurrence is kept. Returns false when some name matched
-// nothing, after writing "No files matching NAME" (the name in capitals) to standard error
-// for each such name.
+// than a directory (hidden, a FIFO or a device too) gives that file alone, and one that names
+// a directory gives it as typed (the run refuses it by name); kStdinName stays itself, and
+// only its first occurrence is kept. Returns false when some name matched nothing, after
+// writing "No files matching NAME" (the name as typed) to standard error for each such name.
 bool expandNames(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& files);

@@ -49,6 +49,24 @@ bool outputIsAnInput(const char* output, OwningPtrArray<DynString>& files) {
     return false;
 }
 
+// Copies every name of files that is not a directory to kept, after "NAME is a directory"
+// for each one that is (a directory is named only exactly: wildcards match files); true
+// when there was one.
+bool keepAllButDirectories(const OwningPtrArray<DynString>& files,
+                           OwningPtrArray<DynString>& kept) {
+    bool dropped = false;
+    for (const DynString* file : files) {
+        const char* name = file->c_str();
+        if (std::strcmp(name, kStdinName) != 0 && isEntryOfKind(name, EntryKind::Directory)) {
+            reportError("%s is a directory\n", printableName(name).c_str());
+            dropped = true;
+        } else {
+            kept.append(new DynString(*file));
+        }
+    }
+    return dropped;
+}
+
 } // namespace
 
 int codePageNamed(std::string_view text) {
@@ -66,8 +84,13 @@ int activeCodePage() {
     return named != 0 ? named : kDefaultCodePage;
 }
 
-int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const char* headerName,
+int printDocument(PrintOptions& options, OwningPtrArray<DynString>& named, const char* headerName,
                   int codePage, std::optional<EncodingSetting> encoding) {
+    OwningPtrArray<DynString> files(named.count(), 8);
+    const bool directoriesNamed = keepAllButDirectories(named, files);
+    if (directoriesNamed && files.empty()) {
+        return 1; // nothing left to print: no document
+    }
     if (outputIsAnInput(options.outputName.c_str(), files)) {
         return 1;
     }
@@ -98,5 +121,5 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& files, const
     }
     job.finishDocument();
     bool written = job.close();
-    return written && allRead ? 0 : 1;
+    return written && allRead && !directoriesNamed ? 0 : 1;
 }

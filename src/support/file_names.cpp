@@ -49,7 +49,15 @@ bool isEntryOfKind(const char* path, EntryKind kind) {
     if (::stat(path, &st) != 0) {
         return false;
     }
-    return kind == EntryKind::NormalFile ? S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode);
+    switch (kind) {
+    case EntryKind::NormalFile:
+        return S_ISREG(st.st_mode);
+    case EntryKind::Directory:
+        return S_ISDIR(st.st_mode);
+    case EntryKind::AnyButDirectory:
+        break;
+    }
+    return !S_ISDIR(st.st_mode);
 }
 
 std::vector<std::string> listDirectory(const std::string& dirPart, EntryKind kind,

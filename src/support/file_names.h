@@ -33,8 +33,8 @@ const char* fileNamePart(const char* path);
 void splitNames(OwningPtrArray<DynString>& names, char* text);
 
 // What a listing keeps: regular files (a symbolic link that leads to one counts) whose name
-// does not start with '.', or any entry but a directory.
-enum class EntryKind { NormalFile, AnyButDirectory };
+// does not start with '.', any entry but a directory, or directories.
+enum class EntryKind { NormalFile, AnyButDirectory, Directory };
 
 // True when path names an entry of that kind. False when it names none (or cannot be read).
 bool isEntryOfKind(const char* path, EntryKind kind);

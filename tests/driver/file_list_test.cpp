@@ -122,14 +122,23 @@ TEST_F(ExpandNames, ExactNamesTakeAnyFileButADirectoryAndDashOnce) {
     EXPECT_EQ(messages, "");
 }
 
-TEST_F(ExpandNames, ReportsEveryUnmatchedNameInCapitalsAndKeepsTheOthers) {
-    EXPECT_FALSE(expand({"b.txt", "nope*.x", ".hidden*", "d.txt", "f*.txt", "sub/"}));
+TEST_F(ExpandNames, ReportsEveryUnmatchedNameAsTypedAndKeepsTheOthers) {
+    EXPECT_FALSE(expand({"b.txt", "nope*.x", ".hidden*", "d*.txt", "f*.txt", "Sub*/", "sub/x"}));
     EXPECT_EQ(files, (std::vector<std::string>{"b.txt"}));
-    EXPECT_EQ(messages, "No files matching NOPE*.X\n"
-                        "No files matching .HIDDEN*\n"
-                        "No files matching D.TXT\n"
-                        "No files matching F*.TXT\n"
-                        "No files matching SUB/\n");
+    EXPECT_EQ(messages, "No files matching nope*.x\n"
+                        "No files matching .hidden*\n"
+                        "No files matching d*.txt\n"
+                        "No files matching f*.txt\n"
+                        "No files matching Sub*/\n"
+                        "No files matching sub/x\n");
+}
+
+TEST_F(ExpandNames, KeepsADirectoryNamedExactlyForTheRunToRefuse) {
+    // Named without wildcards, with or without its slash; wildcards never match one.
+    EXPECT_TRUE(expand({"sub", "sub/", "d.txt", "b.txt"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"sub", "sub/", "d.txt", "b.txt"}));
+    EXPECT_EQ(messages, "");
+    EXPECT_FALSE(expand({"su*"}));
 }
 
 TEST_F(ExpandNames, KeepsDuplicatesAndPrefersAnExactName) {

@@ -142,7 +142,7 @@ TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
         {{"-ptoff"}, "Option -p must be followed by one of: l, g, a\n", 1, false},
         {{"-?", "@missing.rsp"}, "Could not find file: missing.rsp\n", 1, false},
         {{"nomatch*.txt", "/h", "sub/x.c"},
-         "No files matching NOMATCH*.TXT\nNo files matching /H\nNo files matching SUB/X.C\n",
+         "No files matching nomatch*.txt\nNo files matching /h\nNo files matching sub/x.c\n",
          1,
          false},
         {{"-onodir/x.ps"}, kNoOutput, 1, false},
@@ -168,7 +168,7 @@ TEST(CommandLine, ConfigurationFileIsFoundInCurrentDirectoryThenHome) {
     cwd.write("QUILLET.CFG", "; names here mean no options screen\nnotthere.txt\n");
     r = runQuillet({}, cwd.path(), {{"HOME", home.path()}});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "No files matching NOTTHERE.TXT\n");
+    EXPECT_EQ(r.err, "No files matching notthere.txt\n");
 }
 
 TEST(CommandLine, ConfigurationFileBesideTheProgram) {
@@ -219,7 +219,7 @@ TEST(CommandLine, AnUnmatchedNameStopsTheRunBeforeTheOutputIsOpened) {
     dir.write("a.txt", "text\n");
     ProgramResult r = runQuillet({"-oout.ps", "a.txt", "b*.txt"}, dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "No files matching B*.TXT\n");
+    EXPECT_EQ(r.err, "No files matching b*.txt\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.ps")));
 }
 
@@ -368,3 +368,28 @@ TEST(CommandLine, HiddenTrayOptionsAreInvalidOnTheNextRun) {
 }
 
 } // namespace
+
+TEST(CommandLine, ADirectoryIsRefusedByNameAndTheOtherFilesPrint) {
+    TempDir dir;
+    dir.write("a.txt", "text\n");
+    std::filesystem::create_directory(dir.file("Docs"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        bool printed; // out.ps holds a document with a.txt's page
+    };
+    const std::vector<Case> cases = {
+        {{"-oout.ps", "Docs", "a.txt"}, "Docs is a directory\n", true},
+        {{"-oout.ps", "a.txt", "Docs/"}, "Docs/ is a directory\n", true},
+        {{"-oout.ps", dir.path()}, dir.path() + " is a directory\n", false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("out.ps"));
+        ProgramResult r = runQuillet(c.args, dir.path());
+        EXPECT_EQ(r.status, 1) << c.args[1];
+        EXPECT_EQ(r.err, c.err);
+        const std::string doc = testsupport::readFile(dir.file("out.ps"));
+        EXPECT_EQ(doc.find("(text)out") != std::string::npos, c.printed) << c.args[1];
+        EXPECT_EQ(std::filesystem::exists(dir.file("out.ps")), c.printed) << c.args[1];
+    }
+}

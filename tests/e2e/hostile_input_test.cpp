@@ -129,32 +129,32 @@ TEST(HostileInput, OddAndHugeInputFiles) {
              std::filesystem::create_directory(d.file("adir"));
              return std::vector<std::string>{"-oout.ps", "adir"};
          },
-         {1, "No files matching ADIR\n", kNoDocument}},
+         {1, "adir is a directory\n", kNoDocument}},
         // Named exactly a FIFO is read (standard_input_test.cpp); wildcards skip it.
         {"a FIFO matched by a wildcard",
          [](const TempDir& d) {
              EXPECT_EQ(::mkfifo(d.file("fifo").c_str(), 0600), 0);
              return std::vector<std::string>{"-oout.ps", "fif*"};
          },
-         {1, "No files matching FIF*\n", kNoDocument}},
+         {1, "No files matching fif*\n", kNoDocument}},
         {"a name with terminal escapes that matches nothing",
          [](const TempDir& d) {
              d.write("a.txt", "text\n");
              return std::vector<std::string>{"-oout.ps", "\x1B]0;x\x07\x1B[2Jnone"};
          },
-         {1, "No files matching ?]0;X??[2JNONE\n", kNoDocument}},
+         {1, "No files matching ?]0;x??[2Jnone\n", kNoDocument}},
         {"a name ending in '.' for a pattern without '.'",
          [](const TempDir& d) {
              d.write("trail.", "text\n");
              return std::vector<std::string>{"-oout.ps", "trail"};
          },
-         {1, "No files matching TRAIL\n", kNoDocument}},
+         {1, "No files matching trail\n", kNoDocument}},
         {"a name that matches nothing next to one that matches",
          [](const TempDir& d) {
              d.write("a.txt", "text\n");
              return std::vector<std::string>{"-oout.ps", "a.txt", "none*.txt"};
          },
-         {1, "No files matching NONE*.TXT\n", kNoDocument}},
+         {1, "No files matching none*.txt\n", kNoDocument}},
     };
     for (const Row& row : rows) {
         runRow(row);
@@ -316,7 +316,7 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
              d.write("self.rsp", "-h @self.rsp\n");
              return printOne(d, "text\n", {"@self.rsp"});
          },
-         {1, "No files matching @SELF.RSP\n", kNoDocument}},
+         {1, "No files matching @self.rsp\n", kNoDocument}},
     };
     for (const Row& row : rows) {
         runRow(row);
