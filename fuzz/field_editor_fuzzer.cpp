@@ -1,13 +1,12 @@
 // The field editor on arbitrary key sequences, on the virtual display.
 //
 // Input: byte 0 picks the template and the label, byte 1 the character classes, byte 2 the
-// fill character, hold-at-end, insert mode and whether the mouse is on; then the text set
-// before editing (up to a zero byte); then the script: a byte 1..0xEF is that character, 0
-// and the next byte an extended key (scan code), 0xF0..0xFF and two more bytes a click of
-// button (byte & 3) + 1 at a screen cell. The field is edited again and again until the
-// script is used up. Properties after every edit: the value holds exactly one character per
-// underscore of the template, and the window's cursor is on the field's row between its
-// first and last editable cell.
+// fill character, hold-at-end, insert mode, keep-whole and whether the mouse is on; then the text
+// set before editing (up to a zero byte); then the script: a byte 1..0xEF is that character, 0 and
+// the next byte an extended key (scan code), 0xF0..0xFF and two more bytes a click of button (byte
+// & 3) + 1 at a screen cell. The field is edited again and again until the script is used up.
+// Properties after every edit: the value holds exactly one character per underscore of the
+// template, and the window's cursor is on the field's row between its first and last editable cell.
 
 #include "fuzz_common.h"
 
@@ -118,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FldSetFill(f, kFills[flags & 7]);
     f->holdAtEnd = (flags & 8) != 0 ? 1 : 0;
+    f->keepWhole = (flags & 0x20) != 0 ? 1 : 0;
     insertMode = (flags & 0x10) != 0;
     FldSetText(f, text.c_str());
     FldDraw(w, kFieldX, kFieldY, f, 1);

@@ -111,6 +111,10 @@ TextEdit::TextEdit(Dialog& d, int16_t x, int16_t y, const char* text, const char
     // goes back to UTF-8 on OK. A text the screen cannot show keeps its bytes, and then only
     // ASCII can be typed.
     std::string shown;
+    // A name is never shortened by typing: keys that would cost a character are refused.
+    if (field != nullptr) {
+        field->keepWhole = 1;
+    }
     screenCodes_ = utf8Locale() && utf8ToCp437(target->c_str(), shown);
     if (screenCodes_) {
         FldSetType(field, FLD_PRINTABLE | FLD_HIGH);

@@ -161,6 +161,7 @@ class Editor {
     void shiftLeftFrom(int pos);
     void fillFrom(int pos);
     bool typed(uint16_t code);
+    bool refusedWhenFull() const;
     bool literalJump(char c);
     void moveToward(int cell);
     MouseResult mouse(Event& ev);
@@ -173,6 +174,9 @@ class Editor {
     std::vector<int> cellOf_; // template index of each position
     int t_ = 0;               // template index of the cursor
     int p_ = 1;               // position of the cursor
+    // A key was typed into the last position, where the cursor stayed, and neither the
+    // cursor nor the value moved since.
+    bool held_ = false;
 };
 
 char Editor::valueOfCell(int cell) const {
@@ -200,6 +204,7 @@ void Editor::showCell(int col) {
 }
 
 void Editor::setCursorCell(int cell) {
+    held_ = false;
     t_ = cell;
     w_->view->cursorCol = static_cast<uint16_t>(column(cell));
     w_->view->cursorRow = static_cast<uint16_t>(y_);
@@ -213,6 +218,7 @@ void Editor::setCursorCell(int cell) {
 }
 
 void Editor::stepCell(int direction) {
+    held_ = false;
     WinMoveCursor(w_, direction > 0 ? CURSOR_RIGHT : CURSOR_LEFT, 1);
     WinFollowCursor(w_);
     t_ += direction;
@@ -304,11 +310,13 @@ bool Editor::previousWord() {
 // Removes the character at `pos`, closing the gap from the right; the last position
 // receives the fill character.
 void Editor::shiftLeftFrom(int pos) {
+    held_ = false;
     std::memmove(&valueAt(pos), &valueAt(pos) + 1, static_cast<size_t>(n_ - pos));
     valueAt(n_) = static_cast<char>(fillOf(f_));
 }
 
 void Editor::fillFrom(int pos) {
+    held_ = false;
     for (int i = pos; i <= n_; ++i) {
         valueAt(i) = static_cast<char>(fillOf(f_));
     }
@@ -358,6 +366,23 @@ bool Editor::literalJump(char c) {
     return true;
 }
 
+void beep() {
+    std::fputc(7, stdout);
+    std::fflush(stdout);
+}
+
+// True when a typed key would cost a character of a full value in a field that keeps it
+// whole: insert mode with the last position taken, or the cursor held on the last position.
+bool Editor::refusedWhenFull() const {
+    if (f_->keepWhole == 0) {
+        return false;
+    }
+    if (insertMode) {
+        return static_cast<uint8_t>(f_->value[n_ - 1]) != fillOf(f_);
+    }
+    return held_ && p_ == n_;
+}
+
 // Handles a typed character; true when the edit ends.
 bool Editor::typed(uint16_t code) {
     if (code > 255) {
@@ -369,18 +394,24 @@ bool Editor::typed(uint16_t code) {
     }
     if (LibSettings[SET_FIELD_CHECK_CLASS] != 0 && !accepts(f_->type, code)) {
         if (LibSettings[SET_FIELD_BEEP_ON_REJECT] == 1) {
-            std::fputc(7, stdout);
-            std::fflush(stdout);
+            beep();
         }
         return false;
     }
+    if (refusedWhenFull()) {
+        beep();
+        return false;
+    }
+    const bool last = p_ == n_;
     if (insertMode) {
         std::memmove(&valueAt(p_) + 1, &valueAt(p_), static_cast<size_t>(n_ - p_));
         redraw();
     }
     valueAt(p_) = c;
     WinPutCharAtCursor(w_, static_cast<uint8_t>(code), f_->fieldAttr);
-    return moveRight(1, code);
+    const bool ended = moveRight(1, code);
+    held_ = last;
+    return ended;
 }
 
 // Moves the cursor toward a clicked template cell, resting on the nearest position on the

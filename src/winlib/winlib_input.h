@@ -338,6 +338,10 @@ struct Field {
     uint8_t type = FLD_PRINTABLE; // classes accepted when typing
     uint8_t fill = 0;             // character of an empty position; 0 the type's default
     uint8_t holdAtEnd = 0;        // typing into the last position keeps the cursor there
+    // A typed key that would push the last character out (insert mode) or, with the cursor
+    // held on the last position after typing there, replace that character is refused with
+    // a beep: a name longer than the field is not silently shortened into another one.
+    uint8_t keepWhole = 0;
     char* label = nullptr;
     uint8_t labelAttr = 0x70;
     char* tmpl = nullptr; // the template

@@ -139,6 +139,24 @@ TEST_F(OptionsScreenTerminal, AccentedNamesTypedInAUtf8Terminal) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("\u00e4.ps")));
 }
 
+// A name typed past the end of its field is not shortened into another name: the keys
+// that do not fit are refused with a beep, and the field keeps what was typed before them.
+TEST_F(OptionsScreenTerminal, KeysPastAFullNameFieldAreRefused) {
+    const std::string fits = "report-final-version-2027.ps"; // the field's 28 cells
+    TmuxPane& pane = start();
+    expectScreen(pane);
+    pane.type("doc.txt");
+    pane.keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab");
+    pane.type(fits + "xy");
+    ASSERT_TRUE(pane.waitForText("Output to  " + fits + " ")) << pane.capture();
+    pane.keys("Enter");
+
+    expectPaneBack(pane, 0);
+    EXPECT_NE(readFile(dir.file(fits)).find("(first line)"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("report-final-version-2027.py")));
+    EXPECT_NE(readFile(output()).find('\a'), std::string::npos) << "no beep";
+}
+
 TEST_F(OptionsScreenTerminal, EscEndsWithoutWriting) {
     TmuxPane& pane = start();
     expectScreen(pane);

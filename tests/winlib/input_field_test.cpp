@@ -68,6 +68,7 @@ struct EditCase {
     const char* value; // after the edit
     int position;      // cursor position after the edit
     uint16_t ended;    // code FldEdit returned
+    bool keepWhole = false;
 };
 
 // Test listings show the case by its name rather than as raw bytes.
@@ -81,6 +82,7 @@ TEST_P(FieldEditing, KeysGiveValueCursorAndCode) {
     const EditCase& c = GetParam();
     Field* f = make(c.tmpl, c.text);
     f->holdAtEnd = c.holdAtEnd ? 1 : 0;
+    f->keepWhole = c.keepWhole ? 1 : 0;
     vp.pushKeys(c.keys);
     EXPECT_EQ(edit(f), c.ended);
     EXPECT_STREQ(f->value, c.value);
@@ -219,6 +221,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "abcdy",
                  5,
                  KEY_ENTER},
+        // A field that keeps its value whole refuses what would push out or replace the
+        // last character after typing there; moving the cursor lets it be replaced again.
+        EditCase{"KeepWholeRefusesKeysPastTheEnd",
+                 "_____",
+                 "",
+                 true,
+                 {'a', 'b', 'c', 'd', 'e', 'f', 'g', KEY_ENTER},
+                 "abcde",
+                 5,
+                 KEY_ENTER,
+                 true},
+        EditCase{"KeepWholeReplacesAgainAfterAMove",
+                 "_____",
+                 "abcd",
+                 true,
+                 {KEY_END, 'x', 'y', KEY_LEFT, 'z', 'w', 'v', KEY_ENTER},
+                 "abczw",
+                 5,
+                 KEY_ENTER,
+                 true},
+        EditCase{"KeepWholeRefusesInsertingIntoAFullValue",
+                 "_____",
+                 "abcde",
+                 true,
+                 {KEY_INS, 'X', KEY_INS, KEY_ENTER},
+                 "abcde",
+                 1,
+                 KEY_ENTER,
+                 true},
         EditCase{"TypingIntoTheLastEndsWithoutHold",
                  "_____",
                  "abcd",
