@@ -42,6 +42,15 @@ void InputFile::examine(EncodingSetting setting) {
     size_t n = 0, bom = 0;
     bool whole = false;
     const char* block = in.firstBlock(n, whole);
+    if (setting == EncodingSetting::Auto && !whole && !readOnce &&
+        findNonAscii(block, block + n) == block + n) {
+        // A regular file is judged by its first bytes that are not ASCII, wherever they lie:
+        // a bounded look ahead, then the reading starts over.
+        block = in.blockFromFirstNonAscii(n, whole);
+        encoding = looksLikeUtf8(block, n, whole) ? TextEncoding::Utf8 : TextEncoding::CodePage;
+        in.rewind();
+        return;
+    }
     encoding = detectEncoding(setting, block, n, whole, bom);
     in.dropFirstBytes(bom);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // One input of the document being read: its reader, the name and date its header shows, and
-// how its bytes are read (code page or Unicode text, decided from its first block).
+// how its bytes are read (code page or Unicode text, decided from its first bytes).
 
 #include "support/text_decoder.h"
 #include "support/text_input.h"
@@ -23,7 +23,9 @@ struct InputFile {
     // time, local time). A failure is kept in openError.
     void open(const char* name);
     // Reads the first block (kept for the reading) and decides the encoding; the byte-order
-    // mark is not printed. Nothing is read for the codepage setting.
+    // mark is not printed. A regular file whose first block is all ASCII is judged by the
+    // block from its first other byte on, read ahead and then read again from the start.
+    // Nothing is read for the codepage setting.
     void examine(EncodingSetting setting);
     // Sets up the reading for a document of the code page: Unicode text through the code
     // page's table; with extraGlyphs, code-page bytes with their control codes as byte 0.

@@ -120,11 +120,48 @@ TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n,
     if (setting == EncodingSetting::Utf8) {
         return TextEncoding::Utf8;
     }
-    bool multiByte = false;
-    for (size_t i = 0; i < n && !multiByte; ++i) {
-        multiByte = p[i] >= 0x80;
+    return looksLikeUtf8(data, n, whole) ? TextEncoding::Utf8 : TextEncoding::CodePage;
+}
+
+bool looksLikeUtf8(const char* data, size_t n, bool whole) {
+    const char* const end = data + n;
+    uint64_t sequences = 0;
+    uint64_t stray = 0;
+    for (const char* at = findNonAscii(data, end); at != end; at = findNonAscii(at, end)) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(at);
+        uint32_t c = 0;
+        const int len = sequenceAt(p, reinterpret_cast<const unsigned char*>(end), c);
+        if (len < 0) {
+            sequences += whole ? 0 : 1;
+            stray += whole ? 1 : 0;
+            break; // cut by the end: nothing follows
+        }
+        if (len == 0) {
+            ++stray;
+            ++at;
+        } else {
+            ++sequences;
+            at += len;
+        }
     }
-    return multiByte && isValidUtf8(data, n, whole) ? TextEncoding::Utf8 : TextEncoding::CodePage;
+    return sequences != 0 && sequences >= stray * kSequencesPerStrayByte;
+}
+
+const char* findNonAscii(const char* p, const char* end) {
+    // Eight bytes at a time while they are all ASCII.
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    while (end - p >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+        p += 8;
+    }
+    while (p != end && static_cast<unsigned char>(*p) < 0x80) {
+        ++p;
+    }
+    return p;
 }
 
 bool utf8Locale() {

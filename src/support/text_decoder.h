@@ -22,11 +22,24 @@ enum class EncodingSetting : unsigned char { Auto, Utf8, CodePage };
 EncodingSetting encodingSetting();
 
 // The encoding of an input from its first n bytes (whole: the input ends there), and in bom
-// the length of a byte-order mark to skip. Auto: a UTF-8 mark, or valid UTF-8 with at least
-// one multi-byte sequence, is UTF-8; a UTF-16 mark of either order is UTF-16; anything else
-// is code-page bytes. Utf8: UTF-16 by its mark, else UTF-8. CodePage: always code page.
+// the length of a byte-order mark to skip. Auto: a UTF-8 mark, or text that looksLikeUtf8,
+// is UTF-8; a UTF-16 mark of either order is UTF-16; anything else is code-page bytes.
+// Utf8: UTF-16 by its mark, else UTF-8. CodePage: always code page.
 TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n, bool whole,
                             size_t& bom);
+
+// Valid multi-byte sequences a text needs per byte that is not UTF-8 to be read as UTF-8.
+inline constexpr uint64_t kSequencesPerStrayByte = 4;
+
+// True when the n bytes read as UTF-8 with at most a few stray bytes: they hold valid
+// multi-byte sequences, at least kSequencesPerStrayByte of them for each byte that is not
+// UTF-8 (a Latin-1 letter pasted into UTF-8 text). A PC code page's box drawing and accents
+// seldom form a sequence, so such text stays code page. A sequence cut by the end counts as
+// valid unless whole is set. Never fails.
+bool looksLikeUtf8(const char* data, size_t n, bool whole);
+
+// The first byte above 127 in [p, end), or end when there is none.
+const char* findNonAscii(const char* p, const char* end);
 
 // True when the text is valid UTF-8 (a sequence cut by the end counts as valid unless
 // whole is set).

@@ -91,6 +91,43 @@ const char* TextInput::firstBlock(size_t& n, bool& whole) {
     return into;
 }
 
+const char* TextInput::blockFromFirstNonAscii(size_t& n, bool& whole) {
+    char* into = buf_ + TextDecoder::kCarry;
+    primed_ = 0;
+    primedWhole_ = false;
+    // Reads a block at a time until one holds a byte above 127, then moves the bytes from it
+    // on to the start and fills up the block behind them.
+    n = 0;
+    whole = false;
+    while (n == 0 && !whole) {
+        const size_t got = readRaw(into, kFirstBlock);
+        whole = got == 0;
+        const char* first = findNonAscii(into, into + got);
+        n = static_cast<size_t>(into + got - first);
+        std::memmove(into, first, n);
+    }
+    while (n < kFirstBlock && !whole) {
+        const size_t got = readRaw(into + n, kFirstBlock - n);
+        n += got;
+        whole = got == 0;
+    }
+    return into;
+}
+
+bool TextInput::rewind() {
+    pos_ = len_ = 0;
+    primed_ = 0;
+    primedWhole_ = false;
+    atEnd_ = failed_ = false;
+    memPos_ = 0;
+    if (fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) != 0) {
+        readError_ = errno;
+        atEnd_ = true;
+        return false;
+    }
+    return true;
+}
+
 void TextInput::dropFirstBytes(size_t n) {
     n = std::min(n, primed_);
     char* block = buf_ + TextDecoder::kCarry;

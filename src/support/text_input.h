@@ -34,6 +34,16 @@ class TextInput {
     // before anything is taken, and keeps it for the reading; whole is set when the input
     // ends there. Call at most once, right after opening. A read error shows in readError().
     const char* firstBlock(size_t& n, bool& whole);
+    // For an input whose first block holds only ASCII: reads on to the input's first byte
+    // above 127 and returns the kFirstBlock bytes from there (fewer when the input ends
+    // first, none when it is all ASCII); whole is set when the input ends inside them. The
+    // buffer stays as large as it is; what is read is not kept: rewind() before the reading.
+    // Call right after firstBlock. A read error ends the bytes and shows in readError().
+    const char* blockFromFirstNonAscii(size_t& n, bool& whole);
+    // Starts the reading over at the beginning of the input (a regular file or memory); a
+    // read error met before stays. False, with the text ended and errno in readError(),
+    // when the file cannot seek.
+    bool rewind();
     // Leaves out the first n bytes of the kept first block (a byte-order mark).
     void dropFirstBytes(size_t n);
     // Decodes what is read from now on (null: the bytes as they are). The decoder must stay

@@ -49,6 +49,17 @@ TEST(UnicodeInput, TextCopiedOutOfThePdfIsTheInput) {
         {"UTF-16LE", "\xFF\xFE" + utf16(u"Gr\u00f6\u00dfe \u2554\u2557\r\n", true),
          "Gr\u00f6\u00dfe \u2554\u2557\n", ""},
         {"UTF-16BE", "\xFE\xFF" + utf16(u"\u201cok\u201d\n", false), "\u201cok\u201d\n", ""},
+        // A stray Latin-1 é in UTF-8 text: read as UTF-8, the stray byte printed as its
+        // code-page character (0xE9 is Θ in 437). PC text with box drawing and accents stays
+        // code page.
+        {"stray byte",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e, na\xC3\xAFve, d\xC3\xA9j\xC3\xA0 caf\xE9\n",
+         "Gr\u00f6\u00dfe, na\u00efve, d\u00e9j\u00e0 caf\u0398\n", ""},
+        {"PC text", "\xC9\xCD\xCD\xCD\xBB\n\xBA\x84\x94\x81\xBA\n\xC8\xCD\xCD\xCD\xBC\n",
+         "\u2554\u2550\u2550\u2550\u2557\n\u2551\u00e4\u00f6\u00fc\u2551\n\u255a\u2550\u2550\u2550"
+         "\u255d\n",
+         ""},
         // Bytes that are not UTF-8 print as their code-page characters (0x82 is é in 437).
         {"invalid bytes",
          "caf\xC3\xA9 \x82t\xE9\n",
@@ -104,6 +115,42 @@ TEST(UnicodeInput, CodePageDocumentsStayAsTheyWere) {
               std::string::npos);
     // Another font: the bytes as they are, no glyph font.
     EXPECT_EQ(document({"-FCourier", "pc.txt"}).find("FontInfo"), std::string::npos);
+}
+
+// A regular file is judged by its first bytes that are not ASCII, however far into the file
+// they come; standard input (read once) by its first 64 KB.
+TEST(UnicodeInput, AFileIsJudgedByItsFirstNonAsciiBytes) {
+    TempDir dir;
+    std::string ascii;
+    for (int i = 0; i < 10; ++i) {
+        ascii += std::string(10'000, 'x') + "\n";
+    }
+    const std::string text = ascii + "caf\xC3\xA9 \xE2\x94\x80\n";
+    dir.write("far.txt", text);
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::string input;
+        std::string shown; // the last line as the document shows it
+    } cases[] = {
+        {"regular file", {"far.txt"}, "", "(caf\x82 \xC4)out"},
+        {"standard input", {"-"}, text, "(caf\xC3\xA9 \xE2\x94\x80)out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::ProgramSpec spec;
+        spec.args = {QUILLET_EXE, "-oout.ps"};
+        spec.args.insert(spec.args.end(), c.args.begin(), c.args.end());
+        spec.setEnv = {{"HOME", dir.path()}};
+        spec.unsetEnv = {"QUILLET_CODEPAGE", "QUILLET_ENCODING"};
+        spec.cwd = dir.path();
+        spec.input = c.input;
+        ProgramResult r = testsupport::runProgram(spec);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string doc = readFile(dir.file("out.ps"));
+        EXPECT_NE(doc.find(c.shown), std::string::npos);
+        EXPECT_EQ(testsupport::documentProblems(dir.file("out.ps")), "");
+    }
 }
 
 // In a UTF-8 locale a C1 control character in a file name becomes byte 0 of the header

@@ -111,6 +111,24 @@ TEST(TextEncodingDetection, FromTheSettingAndTheFirstBlock) {
         // A block that ends inside a sequence is still UTF-8, unless the input ends there.
         {EncodingSetting::Auto, "caf\xC3\xA9 \xE2\x94", false, TextEncoding::Utf8, 0},
         {EncodingSetting::Auto, "caf\xC3\xA9 \xE2\x94", true, TextEncoding::CodePage, 0},
+        // UTF-8 with a stray Latin-1 letter is UTF-8 while its sequences clearly outnumber
+        // the stray bytes; with as many stray bytes as sequences it is code page.
+        {EncodingSetting::Auto,
+         "Gr\xC3\xB6\xC3\x9F"
+         "e, caf\xC3\xA9, na\xC3\xAFve, d\xE9j\xC3\xA0",
+         true, TextEncoding::Utf8, 0},
+        {EncodingSetting::Auto, "\xE2\x80\x9Cok\xE2\x80\x9D \xE9t\xE9", true,
+         TextEncoding::CodePage, 0},
+        // PC text: a box with accents, and the mixed double and single lines whose byte
+        // pairs happen to be UTF-8 most often.
+        {EncodingSetting::Auto,
+         "\xC9\xCD\xCD\xCD\xCB\xCD\xCD\xCD\xBB\n\xBA Gr\x94\xE1"
+         "e \xBA \x84 \x81 \xBA\n"
+         "\xC8\xCD\xCD\xCD\xCA\xCD\xCD\xCD\xBC\n",
+         true, TextEncoding::CodePage, 0},
+        {EncodingSetting::Auto,
+         "\xD6\xB7\xD3\xBD\xD5\xB8\xD4\xBE\xC6\xB5\xC7\xB6\xD1\xD2\xCF\xD0\xD8\xD7\n", true,
+         TextEncoding::CodePage, 0},
         {EncodingSetting::Utf8, "\xC9\xCD", true, TextEncoding::Utf8, 0},
         {EncodingSetting::Utf8, "\xFF\xFEx\0", true, TextEncoding::Utf16Le, 2},
         {EncodingSetting::CodePage,

@@ -130,3 +130,45 @@ TEST(TextInputFile, PipeIsRead) {
     EXPECT_EQ(drain(in), "one\ntwo\n");
     ::close(fds[0]);
 }
+
+// Looking ahead for the first byte that is not ASCII, and reading the whole text again from
+// the start afterwards, in a file and in memory; the look ahead finds the byte wherever the
+// reads cut the text, and gives nothing for text that is ASCII to its end.
+TEST(TextInputFile, LookAheadToTheFirstNonAsciiByteThenReadFromTheStart) {
+    struct Case {
+        const char* name;
+        std::string raw;
+        std::string ahead; // the bytes the look ahead returns
+        bool whole;
+    };
+    const std::string ascii(100'000, 'a');
+    std::string far = std::string(150'000, 'b') + "caf\xC3\xA9";
+    const std::string tail(200'000, 'c');
+    const Case cases[] = {
+        {"accent after 100 KB", ascii + "\xC3\xA9 end\n", "\xC3\xA9 end\n", true},
+        {"accent past a second block", far + tail,
+         "\xC3\xA9" + tail.substr(0, TextInput::kFirstBlock - 2), false},
+        {"all ASCII", ascii + ascii, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeTemp(c.raw);
+        TextInput file;
+        ASSERT_TRUE(file.open(path.c_str()));
+        TextInput memory;
+        memory.openMemory(c.raw.data(), c.raw.size());
+        for (TextInput* in : {&file, &memory}) {
+            size_t n = 0;
+            bool whole = false;
+            const char* block = in->firstBlock(n, whole);
+            ASSERT_EQ(std::string(block, n), c.raw.substr(0, TextInput::kFirstBlock));
+            block = in->blockFromFirstNonAscii(n, whole);
+            EXPECT_TRUE(std::string(block, n) == c.ahead) << n;
+            EXPECT_EQ(whole, c.whole);
+            ASSERT_TRUE(in->rewind());
+            expectSameText(drain(*in), c.raw);
+            EXPECT_EQ(in->readError(), 0);
+        }
+        ::unlink(path.c_str());
+    }
+}
