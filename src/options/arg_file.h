@@ -19,8 +19,10 @@ inline constexpr char kSystemConfigDir[] = QUILLET_SYSCONFDIR;
 // Finds the file name (as written, then in $HOME, in $XDG_CONFIG_HOME/quillet (unset or
 // empty: $HOME/.config/quillet), in programDir, in systemDir; in each place the exact name
 // first, then one that differs only in letter case) and appends its words to tokens. A
-// kConfigName in the current directory that belongs to neither the user nor root is ignored
-// after a line on standard error. Returns false when it is found nowhere, after writing
+// kConfigName in the current directory that belongs to neither the user nor root, and a
+// file found by the search that is not a regular file (only the name as written may be a
+// FIFO or a device, such as /dev/stdin), is ignored after a line on standard error, and the
+// search goes on. Returns false when it is found nowhere, after writing
 // "Could not find file: " and the name's file part to standard error (silent for
 // kConfigName). An empty or null programDir or systemDir is no place.
 bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens,

@@ -25,9 +25,9 @@ void TextInput::restart() {
     primedWhole_ = false;
 }
 
-bool TextInput::open(const char* path) {
+bool TextInput::open(const char* path, int flags) {
     restart();
-    owned_ = FileDescriptor::open(path, O_RDONLY);
+    owned_ = FileDescriptor::open(path, O_RDONLY | flags);
     fd_ = owned_.get();
     if (fd_ < 0) {
         atEnd_ = true;

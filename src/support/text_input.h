@@ -20,8 +20,9 @@ class TextInput {
     TextInput(const TextInput&) = delete;
     TextInput& operator=(const TextInput&) = delete;
 
-    // Opens a file for reading; false (and a closed, failed stream) when it cannot be opened.
-    bool open(const char* path);
+    // Opens a file for reading, with `flags` added to O_RDONLY (O_NONBLOCK: no wait for the
+    // writer of a FIFO); false (and a closed, failed stream) when it cannot be opened.
+    bool open(const char* path, int flags = 0);
     // Reads standard input; close() leaves the descriptor open.
     void openStandardInput();
     // Reads from memory instead of a file (for tests of the layers above).

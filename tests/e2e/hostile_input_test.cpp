@@ -307,6 +307,13 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
              return printOne(d, "one\ntwo\nthree\n", {"@r.rsp"});
          },
          {0, "", 3}},
+        // Opening a FIFO waits for its writer: a planted one must not stop every run.
+        {"a FIFO named QUILLET.CFG",
+         [](const TempDir& d) {
+             EXPECT_EQ(::mkfifo(d.file("QUILLET.CFG").c_str(), 0600), 0);
+             return printOne(d, "text\n");
+         },
+         {0, "Ignoring QUILLET.CFG: it is not a regular file\n", 1}},
         {"a missing response file named with a terminal escape",
          [](const TempDir& d) { return printOne(d, "text\n", {"@\x1B[2Jgone.rsp"}); },
          {1, "Could not find file: ?[2Jgone.rsp\n", kNoDocument}},

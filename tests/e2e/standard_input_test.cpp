@@ -77,4 +77,13 @@ TEST(StandardInput, NamedFifoAndHiddenFileArePrinted) {
     EXPECT_EQ(printedLines(readFile(dir.file("out.ps"))), "through the fifo\nhidden text\n");
 }
 
+// A response file named on purpose may be any readable file: here standard input.
+TEST(StandardInput, ResponseFileNamedOnPurposeIsRead) {
+    TempDir dir;
+    dir.write("a.txt", "text\n");
+    ProgramResult r = runWithInput(dir, {"@/dev/stdin", "-oout.ps", "a.txt"}, "-h\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readFile(dir.file("out.ps")).find("(a.txt)("), std::string::npos) << "no header";
+}
+
 } // namespace

@@ -111,6 +111,20 @@ TEST_F(ArgFileSearch, ConfigFileOfAnotherUserInTheCurrentDirectoryIsIgnored) {
     EXPECT_EQ(messages, "");
 }
 
+// A file the search finds must be a regular file (opening a FIFO would wait for a writer);
+// the place is skipped with a line and the search goes on.
+TEST_F(ArgFileSearch, FilesFoundThatAreNotRegularAreSkipped) {
+    ASSERT_EQ(mkfifo(cwd.file("QUILLET.CFG").c_str(), 0600), 0);
+    home.write("QUILLET.CFG", "-shome");
+    EXPECT_EQ(read("QUILLET.CFG"), "-shome");
+    EXPECT_EQ(messages, "Ignoring QUILLET.CFG: it is not a regular file\n");
+    messages.clear();
+    ASSERT_EQ(mkfifo(home.file("r.rsp").c_str(), 0600), 0);
+    prog.write("r.rsp", "-sprog");
+    EXPECT_EQ(read("sub/r.rsp"), "-sprog");
+    EXPECT_EQ(messages, "Ignoring " + home.file("r.rsp") + ": it is not a regular file\n");
+}
+
 TEST_F(ArgFileSearch, HomeWithOrWithoutSlashUnsetOrEmpty) {
     home.write("set1.rsp", "-h");
     prog.write("set1.rsp", "-n");

@@ -39,6 +39,7 @@ ProgramResult runProgram(const ProgramSpec& spec) {
         if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) {
             _exit(127);
         }
+        alarm(spec.limitSeconds); // kept across execv
         std::vector<char*> argv;
         for (const auto& a : spec.args) {
             argv.push_back(const_cast<char*>(a.c_str()));

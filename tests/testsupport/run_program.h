@@ -21,6 +21,9 @@ struct ProgramSpec {
     std::vector<std::string> unsetEnv;                       // variables to remove
     std::string cwd;                                         // empty: the current directory
     std::string input;                                       // standard input
+    // A run still going after this many seconds is ended by SIGALRM (status 142), so that
+    // a program that hangs fails its test instead of stopping the suite.
+    unsigned limitSeconds = 300;
 };
 
 // Runs the program to completion; status -1 when it could not be started.
