@@ -38,6 +38,11 @@ KeyDecoder decoder;
 std::deque<uint8_t> consoleBytes; // DOS console bytes not read yet
 bool mouseReports = false;        // the terminal sends mouse reports
 bool inputSinceWait = false;      // something was taken in since the last idle wait
+// The terminal hung up (closed while SIGHUP is ignored): its reads end at once with nothing
+// for ever, so every console read answers Esc from then on, which ends any screen as Cancel
+// does, instead of the waiting loops spinning.
+bool inputEnded = false;
+constexpr uint8_t ESC_BYTE = 27;
 
 // DOS key codes of the terminal library's key numbers that are the same on every terminal.
 struct KeyMapping {
@@ -194,6 +199,16 @@ void takeInput(TerminalPlatform& tp, int waitMs) {
     }
 }
 
+// True once the terminal has hung up or broken (the test costs one poll without waiting).
+bool hungUp(const TerminalPlatform& tp) {
+    if (!inputEnded && tp.inputFd >= 0) {
+        pollfd terminal = {tp.inputFd, POLLIN, 0};
+        inputEnded =
+            poll(&terminal, 1, 0) > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+    return inputEnded;
+}
+
 } // namespace
 
 void TerminalPlatform::inputOpen() {
@@ -210,6 +225,7 @@ void TerminalPlatform::inputOpen() {
     mapExtendedKeys();
     consoleBytes.clear();
     inputSinceWait = false;
+    inputEnded = false;
 
     mouse = EmulatedMouse();
     mouseReports = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
@@ -243,6 +259,10 @@ bool TerminalPlatform::consoleRead(uint8_t& ch) {
         takeInput(*this, INPUT_WAIT_MS);
     }
     if (consoleBytes.empty()) {
+        if (screen != nullptr && hungUp(*this)) {
+            ch = ESC_BYTE;
+            return true;
+        }
         return false;
     }
     ch = consoleBytes.front();
@@ -260,7 +280,7 @@ void TerminalPlatform::waitForInput() {
     const bool arrived = inputSinceWait;
     inputSinceWait = false;
     int16_t x = 0, y = 0;
-    if (arrived || !consoleBytes.empty() || mouse.state(x, y) != 0) {
+    if (arrived || !consoleBytes.empty() || mouse.state(x, y) != 0 || hungUp(*this)) {
         return;
     }
     // Every read drains ncurses to empty, so bytes not yet read are on the terminal itself.

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace {
 
@@ -324,6 +327,37 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"UnknownType", 80, 25, "no-such-terminal",
                                   "unknown terminal type no-such-terminal"}),
     [](const ::testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
+
+// A terminal that goes away while SIGHUP is ignored answers every read at once with nothing:
+// the screen takes that end of input as Cancel (status 1, nothing printed) instead of
+// reading the ended terminal for ever at full speed.
+TEST(OptionsScreenHangUp, EndsTheScreenAsCancelDoes) {
+    if (!testsupport::haveTmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    TempDir dir;
+    dir.write("doc.txt", "text\n");
+    dir.write("QUILLET.CFG", "-oout.ps\n");
+    const std::string script = "cd '" + dir.path() + "' && trap '' HUP && env HOME='" + dir.path() +
+                               "' TERM=tmux-256color LC_ALL=C.UTF-8 sh -c " +
+                               shellQuoted("echo $$ >pid && exec \"$0\"") + " '" + QUILLET_EXE +
+                               "'; echo $? >status";
+    TmuxPane pane("quillet-hangup", script);
+    ASSERT_TRUE(pane.waitForText("Input files")) << pane.capture();
+    pane.type("doc.txt");
+    ASSERT_TRUE(pane.waitForText("Input files  doc.txt")) << pane.capture();
+    pane.tmux("kill-pane");
+    const bool ended = pane.waitFor([&] { return !readFile(dir.file("status")).empty(); }, 10);
+    if (!ended) {
+        const pid_t pid = std::atoi(readFile(dir.file("pid")).c_str());
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+        }
+    }
+    ASSERT_TRUE(ended) << "the screen did not end after its terminal went away";
+    EXPECT_EQ(readFile(dir.file("status")), "1\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.ps")));
+}
 
 // With standard input a terminal but standard output not, the run ends at once with one line
 // (standard input not a terminal means it is printed instead, see standard_input_test.cpp).
