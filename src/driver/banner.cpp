@@ -16,8 +16,11 @@ const char* const kBanner =
 
 } // namespace
 
-void holdBannerFor(const DynString* outputName) {
-    holdBanner([outputName] {
+void holdBannerFor(const DynString* outputName, const uint8_t* quiet) {
+    holdBanner([outputName, quiet] {
+        if (quiet != nullptr && *quiet != 0) {
+            return;
+        }
         if (outputName != nullptr && isStandardOutput(outputName->c_str())) {
             useStderrForConsole(true);
         }

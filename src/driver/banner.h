@@ -7,7 +7,10 @@
 
 #include "support/dyn_string.h"
 
+#include <cstdint>
+
 // Holds the banner back; outputName is read when it is written (standard output as the
 // document, "-" or its file, sends the banner and the console to standard error). A null
-// outputName keeps the console where it is. It must live until the banner is written.
-void holdBannerFor(const DynString* outputName);
+// outputName keeps the console where it is. When quiet (if given) is set by then, nothing is
+// written. Both must live until the banner is written.
+void holdBannerFor(const DynString* outputName, const uint8_t* quiet = nullptr);

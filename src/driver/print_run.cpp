@@ -67,6 +67,15 @@ bool keepAllButDirectories(const OwningPtrArray<DynString>& files,
     return dropped;
 }
 
+// The supported code pages as a message lists them ("437, 850, ...").
+std::string codePageList() {
+    std::string list;
+    for (int supported : kCodePages) {
+        list += (list.empty() ? "" : ", ") + std::to_string(supported);
+    }
+    return list;
+}
+
 } // namespace
 
 int codePageNamed(std::string_view text) {
@@ -100,9 +109,21 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& named, const
     }
     DocumentContext context;
     context.paperSizeBlock = trayOptionsShown();
+    if (codePage == 0 && options.codePage != 0) {
+        codePage = codePageNamed(std::to_string(options.codePage));
+        if (codePage == 0) {
+            reportError("Option --code-page must be followed by one of: %s\n",
+                        codePageList().c_str());
+            return 1;
+        }
+    }
     context.codePage = codePage != 0 ? codePage : activeCodePage();
-    context.progress = consoleStream();
+    context.progress = options.quiet != 0 ? nullptr : consoleStream();
     context.progressInPlace = consoleIsTerminal();
+    EncodingSetting chosen = EncodingSetting::Auto;
+    if (!encoding && !options.encoding.empty() && encodingNamed(options.encoding.c_str(), chosen)) {
+        encoding = chosen;
+    }
     context.encoding = encoding.value_or(encodingSetting());
     // The spooler's job title: the first file's name, as lp gives a job it reads itself.
     context.jobTitle = fileNamePart(shownInputName(files.empty() ? kStdinName : files[0]->c_str()));

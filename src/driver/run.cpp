@@ -61,10 +61,10 @@ const char* traySwitchSuffix(int argc, char** argv) {
     return nullptr;
 }
 
-// The first "--help" or "--version" among the arguments, or null: like the machine's other
-// tools, these act wherever they stand.
+// The first "--help" or "--version" among the arguments before a "--", or null: like the
+// machine's other tools, these act wherever they stand.
 const char* longSwitch(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) {
             return argv[i];
         }
@@ -96,17 +96,17 @@ int runQuillet(int argc, char** argv) {
         }
         holdBannerFor(nullptr);
         releaseBanner();
-        printUsage();
+        printUsage(true);
         return 0;
     }
     PrintOptions options;
     OwningPtrArray<DynString> files(1, 8);
-    // The banner waits until the output name is known (see driver/banner.h).
-    holdBannerFor(&options.outputName);
+    // The banner waits until the output name and -q are known (see driver/banner.h).
+    holdBannerFor(&options.outputName, &options.quiet);
     const bool ok = buildOptions(options, argc, argv, files, runOptionsScreen, expandNames);
     releaseBanner();
-    if (options.showHelp != 0) {
-        printUsage();
+    if (options.showHelp != 0 || options.showLongHelp != 0) {
+        printUsage(options.showLongHelp != 0);
         return 0;
     }
     if (!ok) {

@@ -4,17 +4,25 @@
 #include "options/system_paper.h"
 #include "support/build_info.h"
 #include "support/file_names.h"
+#include "support/text_decoder.h"
 #include "support/tray_marker.h"
 
 #include <unistd.h>
 
 namespace {
 
+// Adds an option, known by longName too.
+Option* add(OptionSet& set, Option* option, const char* longName) {
+    option->longName = longName;
+    set.append(option);
+    return option;
+}
+
 // Adds a value option of kind T with its screen position and field width.
 template <typename T, typename Field>
-void addValue(OptionSet& set, char letter, const char* label, int16_t x, int16_t y, int width,
-              Field* target) {
-    set.append(new T(letter, label, x, y, width, target));
+void addValue(OptionSet& set, char letter, const char* longName, const char* label, int16_t x,
+              int16_t y, int width, Field* target) {
+    add(set, new T(letter, label, x, y, width, target), longName);
 }
 
 } // namespace
@@ -26,49 +34,59 @@ OptionTable::OptionTable(PrintOptions& o, bool withTrayOptions) : pageBreakChoic
     labels.add("Page range:", 34, 14);
 
     set.leadingCount = 4;
-    addValue<FontNameOption>(set, 'F', "Name", 14, 4, 21, &o.fontName);
-    addValue<IntOption>(set, 's', "Size", 44, 4, 2, &o.fontSize);
-    addValue<NumberOption>(set, 'H', "Line height", 62, 4, 5, &o.lineHeight);
-    set.append(new FlagOption('h', "Headers/footers", &o.headers));
-    set.append(new FlagOption('n', "Line numbering", &o.lineNumbers));
-    set.append(new FlagOption('b', "Both headers & numbers", &o.headersAndNumbers));
-    set.append(new FlagOption('r', "Rotate to landscape mode", &o.landscape));
-    set.append(new FlagOption('2', "Shrink 2 pages to 1 sheet", &o.twoUp));
-    set.append(new FlagOption('W', "Word Wrapping", &o.wordWrap));
+    addValue<FontNameOption>(set, 'F', "font", "Name", 14, 4, 21, &o.fontName);
+    addValue<IntOption>(set, 's', "font-size", "Size", 44, 4, 2, &o.fontSize);
+    addValue<NumberOption>(set, 'H', "line-height", "Line height", 62, 4, 5, &o.lineHeight);
+    add(set, new FlagOption('h', "Headers/footers", &o.headers), "header");
+    add(set, new FlagOption('n', "Line numbering", &o.lineNumbers), "line-numbers");
+    add(set, new FlagOption('b', "Both headers & numbers", &o.headersAndNumbers),
+        "header-and-numbers");
+    add(set, new FlagOption('r', "Rotate to landscape mode", &o.landscape), "landscape");
+    add(set, new FlagOption('2', "Shrink 2 pages to 1 sheet", &o.twoUp), "two-up");
+    add(set, new FlagOption('W', "Word Wrapping", &o.wordWrap), "wrap");
     set.append(new FlagOption('?', "Display help", &o.showHelp));
-    addValue<NumberOption>(set, 'L', "Left", 48, 6, 4, &o.leftMargin);
-    addValue<NumberOption>(set, 'R', "Right", 63, 6, 4, &o.rightMargin);
-    addValue<NumberOption>(set, 'T', "Top", 48, 8, 4, &o.topMargin);
-    addValue<NumberOption>(set, 'B', "Bottom", 63, 8, 4, &o.bottomMargin);
-    addValue<IntOption>(set, 't', "Tab size ", 44, 10, 1, &o.tabSize);
-    addValue<IntOption>(set, 'G', "Gray Bar - Lines/Bar:", 71, 10, 2, &o.grayBarLines);
-    addValue<StringOption>(set, 'o', "Output to", 44, 12, 28, &o.outputName);
-    addValue<IntOption>(set, 'a', "From", 52, 14, 3, &o.firstPage);
-    addValue<IntOption>(set, 'z', "To", 62, 14, 3, &o.lastPage);
+    addValue<NumberOption>(set, 'L', "left-margin", "Left", 48, 6, 4, &o.leftMargin);
+    addValue<NumberOption>(set, 'R', "right-margin", "Right", 63, 6, 4, &o.rightMargin);
+    addValue<NumberOption>(set, 'T', "top-margin", "Top", 48, 8, 4, &o.topMargin);
+    addValue<NumberOption>(set, 'B', "bottom-margin", "Bottom", 63, 8, 4, &o.bottomMargin);
+    addValue<IntOption>(set, 't', "tab-size", "Tab size ", 44, 10, 1, &o.tabSize);
+    addValue<IntOption>(set, 'G', "gray-bars", "Gray Bar - Lines/Bar:", 71, 10, 2, &o.grayBarLines);
+    addValue<StringOption>(set, 'o', "output", "Output to", 44, 12, 28, &o.outputName);
+    addValue<IntOption>(set, 'a', nullptr, "From", 52, 14, 3, &o.firstPage);
+    addValue<IntOption>(set, 'z', nullptr, "To", 62, 14, 3, &o.lastPage);
 
     int16_t pageBreaksX = 2;
     if (withTrayOptions) {
         paperChoices = new ChoiceList(&o.paperSize);
-        paperChoices->add('l', "Letter");
-        paperChoices->add('g', "Legal");
-        paperChoices->add('a', "A4");
+        paperChoices->add('l', "Letter", "letter");
+        paperChoices->add('g', "Legal", "legal");
+        paperChoices->add('a', "A4", "a4");
         trayChoices = new ChoiceList(&o.paperTray);
-        trayChoices->add('a', "Default For Paper");
-        trayChoices->add('1', "Select Tray One");
-        trayChoices->add('2', "Select Tray Two");
-        set.append(new ChoiceOption('p', "Paper size", 2, 17, paperChoices));
-        set.append(new ChoiceOption('i', "Tray Selection", 15, 17, trayChoices));
+        trayChoices->add('a', "Default For Paper", "auto");
+        trayChoices->add('1', "Select Tray One", "1");
+        trayChoices->add('2', "Select Tray Two", "2");
+        add(set, new ChoiceOption('p', "Paper size", 2, 17, paperChoices), "paper");
+        add(set, new ChoiceOption('i', "Tray Selection", 15, 17, trayChoices), "tray");
         pageBreaksX = 40;
     }
-    pageBreakChoices.add('n', "Normal");
-    pageBreakChoices.add('i', "Ignore form feeds");
-    pageBreakChoices.add('f', "Only on form feeds");
-    set.append(new ChoiceOption('P', "Page breaks", pageBreaksX, 17, &pageBreakChoices));
+    pageBreakChoices.add('n', "Normal", "normal");
+    pageBreakChoices.add('i', "Ignore form feeds", "ignore");
+    pageBreakChoices.add('f', "Only on form feeds", "form-feeds");
+    add(set, new ChoiceOption('P', "Page breaks", pageBreaksX, 17, &pageBreakChoices),
+        "page-breaks");
+
+    // Set by words only, after every option of the screen.
+    add(set, new WordOnlyFlagOption('q', "Quiet", &o.quiet), "quiet");
+    add(set, new WordOnlyFlagOption('\0', "Help", &o.showLongHelp), "help");
+    set.append(new NamedValueOption("encoding", &o.encoding, isEncodingName,
+                                    "one of: auto, utf-8, codepage"));
+    set.append(new WordOnlyIntOption("code-page", &o.codePage));
 
     set.flagsX = 2;
     set.flagsY = 7;
     set.filesY = 2;
     set.helpFlag = &o.showHelp;
+    set.longHelpFlag = &o.showLongHelp;
     set.labels = &labels;
     set.title = " Quillet v" QUILLET_VERSION " ";
     set.width = 78;
@@ -86,7 +104,7 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
     if (!collectArgs(set, argc, argv, names)) {
         return false;
     }
-    if (*set.helpFlag != 0) {
+    if (set.helpAsked()) {
         return false;
     }
     if (names.empty() && !::isatty(STDIN_FILENO)) {
@@ -96,7 +114,7 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
         if (!runScreen(set, names)) {
             return false;
         }
-        if (*set.helpFlag != 0) {
+        if (set.helpAsked()) {
             return false;
         }
     }

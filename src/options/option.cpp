@@ -8,6 +8,7 @@
 #include <cstring>
 #include <locale.h>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -60,8 +61,19 @@ Option::~Option() = default;
 
 void Option::storeFromDialog() {}
 
+bool Option::parseValue(const char* value, const char* spelled) {
+    spelled_ = spelled;
+    const bool ok = take(value);
+    spelled_ = nullptr;
+    return ok;
+}
+
 bool Option::reportWrongValue(const char* kind) const {
-    reportError("Option -%c must be followed by %s\n", letter, kind);
+    if (spelled_ != nullptr) {
+        reportError("Option %s must be followed by %s\n", spelled_, kind);
+    } else {
+        reportError("Option -%c must be followed by %s\n", letter, kind);
+    }
     return false;
 }
 
@@ -77,7 +89,7 @@ void FlagOption::addToDialog(OptionControls& controls) {
     controls.addFlag(label, target);
 }
 
-bool FlagOption::parseArg(const char*) {
+bool FlagOption::take(const char*) {
     *target = 1;
     return true;
 }
@@ -99,8 +111,7 @@ void StringOption::addToDialog(OptionControls& controls) {
     controls.addTextField(x, y, label, picture.c_str(), target);
 }
 
-bool StringOption::parseArg(const char* token) {
-    const char* value = valueOf(token);
+bool StringOption::take(const char* value) {
     if (*value == '\0') {
         return reportWrongValue("a string");
     }
@@ -121,13 +132,25 @@ bool isPostScriptFontName(const char* name) {
     return n != 0;
 }
 
-bool FontNameOption::parseArg(const char* token) {
-    const char* value = valueOf(token);
+bool FontNameOption::take(const char* value) {
     if (*value != '\0' && !isPostScriptFontName(value)) {
         return reportWrongValue("a font name of at most 127 bytes without % or control "
                                 "characters");
     }
-    return StringOption::parseArg(token);
+    return StringOption::take(value);
+}
+
+NamedValueOption::NamedValueOption(const char* longName_, DynString* target_,
+                                   bool (*accept)(const char*), const char* kind)
+    : StringOption(0, longName_, 0, 0, 0, target_), accept_(accept), kind_(kind) {
+    longName = longName_;
+}
+
+bool NamedValueOption::take(const char* value) {
+    if (!accept_(value)) {
+        return reportWrongValue(kind_);
+    }
+    return StringOption::take(value);
 }
 
 IntOption::IntOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width,
@@ -138,8 +161,7 @@ void IntOption::addToDialog(OptionControls& controls) {
     controls.addIntField(x, y, label, picture.c_str(), target);
 }
 
-bool IntOption::parseArg(const char* token) {
-    const char* value = valueOf(token);
+bool IntOption::take(const char* value) {
     if (!isDigit(*value)) {
         return reportWrongValue("an integer");
     }
@@ -154,6 +176,11 @@ bool IntOption::parseArg(const char* token) {
     return true;
 }
 
+WordOnlyIntOption::WordOnlyIntOption(const char* longName_, int16_t* target_)
+    : IntOption(0, longName_, 0, 0, 0, target_) {
+    longName = longName_;
+}
+
 NumberOption::NumberOption(char letter_, const char* label_, int16_t x_, int16_t y_, int width,
                            float* target_)
     : ValueOption(letter_, label_, x_, y_, width), target(target_) {}
@@ -162,8 +189,7 @@ void NumberOption::addToDialog(OptionControls& controls) {
     controls.addNumberField(x, y, label, picture.c_str(), target);
 }
 
-bool NumberOption::parseArg(const char* token) {
-    const char* value = valueOf(token);
+bool NumberOption::take(const char* value) {
     if (!isDigit(*value) && *value != '.') {
         return reportWrongValue("a number");
     }
@@ -175,8 +201,8 @@ bool NumberOption::parseArg(const char* token) {
 
 ChoiceList::ChoiceList(char* target_) : OwningPtrArray<Choice>(4, 8), target(target_) {}
 
-void ChoiceList::add(char letter, const char* label) {
-    append(new Choice{letter, label, 0});
+void ChoiceList::add(char letter, const char* label, const char* word) {
+    append(new Choice{letter, label, word, 0});
 }
 
 ChoiceOption::ChoiceOption(char letter_, const char* label_, int16_t x_, int16_t y_,
@@ -199,11 +225,12 @@ void ChoiceOption::storeFromDialog() {
     }
 }
 
-bool ChoiceOption::parseArg(const char* token) {
-    const char first = *valueOf(token);
+bool ChoiceOption::take(const char* value) {
+    const bool byWord = spelledLong();
     for (const Choice* choice : *choices) {
-        if (first != '\0' && choice->letter == first) {
-            *choices->target = first;
+        if (byWord ? strcasecmp(value, choice->word) == 0
+                   : *value != '\0' && choice->letter == *value) {
+            *choices->target = choice->letter;
             return true;
         }
     }
@@ -211,7 +238,11 @@ bool ChoiceOption::parseArg(const char* token) {
     const char* separator = "";
     for (const Choice* choice : *choices) {
         kind.append(separator);
-        kind.append(choice->letter);
+        if (byWord) {
+            kind.append(choice->word);
+        } else {
+            kind.append(choice->letter);
+        }
         separator = ", ";
     }
     return reportWrongValue(kind.c_str());
@@ -227,7 +258,16 @@ OptionSet::OptionSet() : OwningPtrArray<Option>(8, 8) {}
 
 Option* OptionSet::find(char wanted) const {
     for (Option* option : *this) {
-        if (option->letter == wanted) {
+        if (wanted != '\0' && option->letter == wanted) {
+            return option;
+        }
+    }
+    return nullptr;
+}
+
+Option* OptionSet::findLong(std::string_view name) const {
+    for (Option* option : *this) {
+        if (option->longName != nullptr && name == option->longName) {
             return option;
         }
     }

@@ -12,6 +12,7 @@
 #include "support/ptr_array.h"
 
 #include <cstdint>
+#include <string_view>
 
 class ChoiceList;
 
@@ -35,32 +36,47 @@ class OptionControls {
     virtual void addChoiceGroup(int16_t x, int16_t y, const char* label, ChoiceList& choices) = 0;
 };
 
-// One option letter. Letters compare case-sensitively.
+// One option: a letter, a long name or both. Letters compare case-sensitively.
 class Option {
   public:
     // label is constant text that outlives the option; x, y place its control on the screen.
+    // letter 0: no short switch.
     Option(char letter, const char* label, int16_t x, int16_t y);
     virtual ~Option();
     Option(const Option&) = delete;
     Option& operator=(const Option&) = delete;
 
-    // Adds this option's control to the options screen.
+    // Adds this option's control to the options screen (nothing when it is not shown there).
     virtual void addToDialog(OptionControls& controls) = 0;
     // Copies the screen's value back after OK where the control does not store it itself.
     virtual void storeFromDialog();
+    // Whether the switch needs a value (a word with none takes the next word as its value).
+    virtual bool takesValue() const { return true; }
     // Applies one word (switch character, letter, value); false after writing
     // "Option -X must be followed by KIND" to standard error when the value does not fit.
-    virtual bool parseArg(const char* token) = 0;
+    bool parseArg(const char* token) { return parseValue(valueOf(token), nullptr); }
+    // Applies a value given apart from the letter; messages name the switch as spelled
+    // ("--font-size"), or by its letter when spelled is null. Fails as parseArg does.
+    bool parseValue(const char* value, const char* spelled);
 
     char letter;
     const char* label;
     int16_t x, y; // column and row in the options window (0, 0 for flags: the group places them)
+    // The long switch without its "--" ("font-size"), or null; constant text.
+    const char* longName = nullptr;
 
   protected:
-    // Writes the "must be followed by" line for this letter; returns false.
+    // Takes the value; false after reportWrongValue when it does not fit.
+    virtual bool take(const char* value) = 0;
+    // Writes the "must be followed by" line for this switch as spelled; returns false.
     bool reportWrongValue(const char* kind) const;
+    // True while a value is applied through a long switch.
+    bool spelledLong() const { return spelled_ != nullptr; }
     // The value part of a word: the text after the switch character and the letter.
     static const char* valueOf(const char* token);
+
+  private:
+    const char* spelled_ = nullptr; // the switch as spelled while parseValue runs
 };
 
 // A flag: any word with its letter switches it on (characters after the letter are ignored).
@@ -68,10 +84,20 @@ class FlagOption : public Option {
   public:
     FlagOption(char letter, const char* label, uint8_t* target);
     void addToDialog(OptionControls& controls) override;
-    // Sets the flag to 1; never fails.
-    bool parseArg(const char* token) override;
+    bool takesValue() const override { return false; }
 
     uint8_t* target;
+
+  protected:
+    // Sets the flag to 1; never fails.
+    bool take(const char* value) override;
+};
+
+// A flag that only words set: it has no check box on the options screen.
+class WordOnlyFlagOption : public FlagOption {
+  public:
+    using FlagOption::FlagOption;
+    void addToDialog(OptionControls&) override {}
 };
 
 // An option with a typed value entered in an input field of the given width.
@@ -89,10 +115,29 @@ class StringOption : public ValueOption {
     StringOption(char letter, const char* label, int16_t x, int16_t y, int width,
                  DynString* target);
     void addToDialog(OptionControls& controls) override;
-    // Takes the rest of the word; fails ("a string") when it is empty.
-    bool parseArg(const char* token) override;
 
     DynString* target;
+
+  protected:
+    // Takes the value; fails ("a string") when it is empty.
+    bool take(const char* value) override;
+};
+
+// A text value that only words set (no field on the options screen) and that must be one
+// of a list of names; accept tells a name of the list, kind lists them for the message.
+class NamedValueOption : public StringOption {
+  public:
+    NamedValueOption(const char* longName, DynString* target, bool (*accept)(const char*),
+                     const char* kind);
+    void addToDialog(OptionControls&) override {}
+
+  protected:
+    // Takes the value; fails (with kind) unless accept takes it.
+    bool take(const char* value) override;
+
+  private:
+    bool (*accept_)(const char*);
+    const char* kind_;
 };
 
 // True when name can stand as a PostScript font name in the document: 1 to 127 bytes, none
@@ -103,10 +148,12 @@ bool isPostScriptFontName(const char* name);
 class FontNameOption : public StringOption {
   public:
     using StringOption::StringOption;
-    // Takes the rest of the word; fails ("a string") when it is empty, and ("a font name of
-    // at most 127 bytes without % or control characters") when it is longer than a
-    // PostScript name may be or holds a byte below 32, 127 or '%'.
-    bool parseArg(const char* token) override;
+
+  protected:
+    // Takes the value; fails ("a string") when it is empty, and ("a font name of at most 127
+    // bytes without % or control characters") when it is longer than a PostScript name may
+    // be or holds a byte below 32, 127 or '%'.
+    bool take(const char* value) override;
 };
 
 // A 16-bit integer value.
@@ -114,11 +161,20 @@ class IntOption : public ValueOption {
   public:
     IntOption(char letter, const char* label, int16_t x, int16_t y, int width, int16_t* target);
     void addToDialog(OptionControls& controls) override;
-    // Takes the leading decimal digits (so -s12pt gives 12), clamped to 32767; fails
-    // ("an integer") unless the value starts with a digit.
-    bool parseArg(const char* token) override;
 
     int16_t* target;
+
+  protected:
+    // Takes the leading decimal digits (so -s12pt gives 12), clamped to 32767; fails
+    // ("an integer") unless the value starts with a digit.
+    bool take(const char* value) override;
+};
+
+// An integer that only words set (no field on the options screen).
+class WordOnlyIntOption : public IntOption {
+  public:
+    WordOnlyIntOption(const char* longName, int16_t* target);
+    void addToDialog(OptionControls&) override {}
 };
 
 // A single-precision number.
@@ -126,19 +182,22 @@ class NumberOption : public ValueOption {
   public:
     NumberOption(char letter, const char* label, int16_t x, int16_t y, int width, float* target);
     void addToDialog(OptionControls& controls) override;
+
+    float* target;
+
+  protected:
     // Takes the longest leading decimal text (digits, point, exponent), converted in double
     // precision and rounded to single; a lone point gives 0; values beyond the float range
     // become the largest float. Fails ("a number") unless the value starts with a digit or
     // a point. Hexadecimal, inf and nan are not numbers.
-    bool parseArg(const char* token) override;
-
-    float* target;
+    bool take(const char* value) override;
 };
 
 // One selectable letter of a choice option.
 struct Choice {
     char letter;
     const char* label;    // constant text
+    const char* word;     // the value a long switch names it by ("legal"); constant text
     uint8_t selected = 0; // bound to the choice's radio button on the options screen
 };
 
@@ -146,8 +205,8 @@ struct Choice {
 class ChoiceList : public OwningPtrArray<Choice> {
   public:
     explicit ChoiceList(char* target);
-    // Appends a choice (label is constant text).
-    void add(char letter, const char* label);
+    // Appends a choice (label and word are constant text).
+    void add(char letter, const char* label, const char* word);
 
     char* target; // the letter field of PrintOptions that the choice sets
 };
@@ -160,11 +219,14 @@ class ChoiceOption : public Option {
     void addToDialog(OptionControls& controls) override;
     // Writes the letter of the first selected choice to the target; unchanged when none is.
     void storeFromDialog() override;
-    // Takes the value's first character when it is one of the letters (-plegal gives l);
-    // fails ("one of: l, g, a") otherwise.
-    bool parseArg(const char* token) override;
 
     ChoiceList* choices;
+
+  protected:
+    // Takes the value's first character when it is one of the letters (-plegal gives l);
+    // fails ("one of: l, g, a") otherwise. Through a long switch the value is a choice's
+    // word in any letter case (--paper=legal), or fails ("one of: letter, legal, a4").
+    bool take(const char* value) override;
 };
 
 // A static text of the options screen.
@@ -187,8 +249,10 @@ class OptionSet : public OwningPtrArray<Option> {
   public:
     OptionSet();
 
-    // The option with this letter (first in set order), or null.
+    // The option with this letter (first in set order), or null; letter 0 finds none.
     Option* find(char letter) const;
+    // The option with this long name (without "--"), or null.
+    Option* findLong(std::string_view name) const;
 
     int16_t leadingCount = 0;           // the screen adds leadingCount - 1 options before the flags
     int16_t cancelX = 55, cancelY = 21; // Cancel button
@@ -196,7 +260,13 @@ class OptionSet : public OwningPtrArray<Option> {
     int16_t okX = 15, okY = 21;         // OK button
     int16_t flagsX = 46, flagsY = 4;    // flags group
     uint8_t* helpFlag = nullptr;        // the showHelp field of PrintOptions
-    LabelList* labels = nullptr;        // static texts (not owned)
-    const char* title = nullptr;        // window title (constant text)
-    int16_t width = 78, height = 23;    // window size
+    uint8_t* longHelpFlag = nullptr;    // the showLongHelp field (--help), or null
+    // True when either help flag is set.
+    bool helpAsked() const {
+        return (helpFlag != nullptr && *helpFlag != 0) ||
+               (longHelpFlag != nullptr && *longHelpFlag != 0);
+    }
+    LabelList* labels = nullptr;     // static texts (not owned)
+    const char* title = nullptr;     // window title (constant text)
+    int16_t width = 78, height = 23; // window size
 };

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <langinfo.h>
 #include <string>
 
@@ -59,15 +60,34 @@ constexpr unsigned char controlFree(unsigned char b) {
 
 } // namespace
 
+bool encodingNamed(const char* name, EncodingSetting& setting) {
+    struct Named {
+        const char* name;
+        EncodingSetting setting;
+    };
+    for (const Named& known :
+         {Named{"auto", EncodingSetting::Auto}, Named{"utf-8", EncodingSetting::Utf8},
+          Named{"codepage", EncodingSetting::CodePage}}) {
+        if (std::strcmp(name, known.name) == 0) {
+            setting = known.setting;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isEncodingName(const char* name) {
+    EncodingSetting ignored = EncodingSetting::Auto;
+    return encodingNamed(name, ignored);
+}
+
 EncodingSetting encodingSetting() {
     const char* value = std::getenv("QUILLET_ENCODING");
-    if (value != nullptr && std::strcmp(value, "utf-8") == 0) {
-        return EncodingSetting::Utf8;
+    EncodingSetting setting = EncodingSetting::Auto;
+    if (value != nullptr) {
+        encodingNamed(value, setting);
     }
-    if (value != nullptr && std::strcmp(value, "codepage") == 0) {
-        return EncodingSetting::CodePage;
-    }
-    return EncodingSetting::Auto;
+    return setting;
 }
 
 bool isValidUtf8(const char* data, size_t n, bool whole) {

@@ -20,6 +20,11 @@ enum class EncodingSetting : unsigned char { Auto, Utf8, CodePage };
 
 // The setting from the environment; never fails.
 EncodingSetting encodingSetting();
+// The setting a name gives ("auto", "utf-8", "codepage", as QUILLET_ENCODING takes them);
+// false, with setting unchanged, for any other name.
+bool encodingNamed(const char* name, EncodingSetting& setting);
+// True when encodingNamed takes the name.
+bool isEncodingName(const char* name);
 
 // The encoding of an input from its first n bytes (whole: the input ends there), and in bom
 // the length of a byte-order mark to skip. Auto: a UTF-8 mark, or text that looksLikeUtf8,

@@ -72,13 +72,23 @@ bool startsWith(const std::string& text, const std::string& head) {
 TEST(CommandLine, HelpWritesBannerAndUsageOnly) {
     TempDir dir;
     // With file names too: they are not even expanded. --help acts wherever it stands, even
-    // after a word that would fail.
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"-?"}, {"-h", "-?", "nomatch*.txt"}, {"--help"}, {"-x", "@missing.rsp", "--help"}}) {
+    // after a word that would fail, and adds the long switches after the usage text.
+    const std::string longOptions = "\nLong options (in QUILLET.CFG too; a value may also "
+                                    "follow as the next word):\n --header ";
+    for (auto args : std::vector<std::vector<std::string>>{{"-?"},
+                                                           {"-h", "-?", "nomatch*.txt"},
+                                                           {"--help"},
+                                                           {"-x", "@missing.rsp", "--help"},
+                                                           {"-q", "--help"}}) {
         ProgramResult r = runQuillet(args, dir.path());
         EXPECT_EQ(r.status, 0);
         expectBanner(r.out);
-        EXPECT_EQ(afterBanner(r.out), kUsage);
+        const std::string text = afterBanner(r.out);
+        const bool withLong = std::find(args.begin(), args.end(), "--help") != args.end();
+        EXPECT_EQ(text.substr(0, kUsage.size()), kUsage);
+        EXPECT_EQ(text.substr(kUsage.size(), withLong ? longOptions.size() : std::string::npos),
+                  withLong ? longOptions : "")
+            << args[0];
         EXPECT_EQ(r.err, "");
     }
 }
@@ -133,7 +143,34 @@ TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
          "Type quillet --help for the list of options\n",
          1,
          false},
-        {{"-F", "Courier"}, "Option -F must be followed by a string\n", 1, false},
+        {{"-F"}, "Option -F must be followed by a string\n", 1, false},
+        {{"-h", "-o"}, "Option -o must be followed by a string\n", 1, false},
+        {{"--font-size=big"}, "Option --font-size must be followed by an integer\n", 1, false},
+        {{"--paper", "A5"},
+         "Option --paper must be followed by one of: letter, legal, a4\n",
+         1,
+         false},
+        {{"--margins=1,2"},
+         "Option --margins must be followed by one number or four separated by commas\n",
+         1,
+         false},
+        {{"--pages=x-3"},
+         "Option --pages must be followed by a page range (A-Z, A-, -Z or N)\n",
+         1,
+         false},
+        {{"--wrap=yes"}, "Option --wrap takes no value\n", 1, false},
+        {{"--encoding=latin-1"},
+         "Option --encoding must be followed by one of: auto, utf-8, codepage\n",
+         1,
+         false},
+        {{"--code-page=1252", "-onodir/x.ps"},
+         "Option --code-page must be followed by one of: 437, 850, 852, 860, 863, 865\n",
+         1,
+         false},
+        {{"--nonsense"},
+         "Error: Invalid option --nonsense\nType quillet --help for the list of options\n",
+         1,
+         false},
         {{"-sbig"}, "Option -s must be followed by an integer\n", 1, false},
         // Hexadecimal: 0, then x; accepted, so standard input (no terminal here) is printed.
         {{"-L0x1", "-onodir/x.ps"}, kNoOutput, 1, false},

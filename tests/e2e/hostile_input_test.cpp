@@ -281,11 +281,11 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
          {0, "", 2}},
         {"a bad option in the configuration file",
          [](const TempDir& d) {
-             d.write("QUILLET.CFG", "-h\n-q\n");
+             d.write("QUILLET.CFG", "-h\n-j\n");
              return printOne(d, "text\n");
          },
          {1,
-          "Error: Invalid option -q\n"
+          "Error: Invalid option -j\n"
           "Type quillet --help for the list of options\n",
           kNoDocument}},
         // -H99999 after the form feed: one line per page shows that it was applied.

@@ -36,10 +36,11 @@ usage=$("$exe" --help | grep '^ -' |
 [ -n "$usage" ] || fail "no switch found in the usage text"
 for word in $usage --help --version; do
   case $word in
-    -PT* | --*) key=$word pattern="^$word\$" ;;
+    -PT* | --) key=$word pattern="^$word\$" ;;
+    --*) key=${word%%=*} pattern="^${key}(=.*)?\$" ;;
     *) key=${word:0:2} pattern="^${key}[a-z]*\$" ;;
   esac
-  grep -q -- "$pattern" <<<"$tags" || fail "the manual page's OPTIONS have no entry for $key"
+  grep -Eq -- "$pattern" <<<"$tags" || fail "the manual page's OPTIONS have no entry for $key"
 done
 
 # The filter's options: the names in its table of known options.

@@ -137,10 +137,19 @@ TEST(Options, TableOrderAndScreenLayout) {
     for (bool tray : {true, false}) {
         OptionTable table(o, tray);
         std::string letters;
+        std::string longNames;
         for (const Option* option : table.set) {
-            letters += option->letter;
+            letters += option->letter != '\0' ? option->letter : '.';
+            longNames += option->longName != nullptr ? option->longName : "";
+            longNames += ' ';
         }
-        EXPECT_EQ(letters, tray ? "FsHhnbr2W?LRTBtGoazpiP" : "FsHhnbr2W?LRTBtGoazP");
+        // The options set only by words come last, after those the screen shows.
+        EXPECT_EQ(letters, tray ? "FsHhnbr2W?LRTBtGoazpiPq..." : "FsHhnbr2W?LRTBtGoazPq...");
+        EXPECT_EQ(longNames,
+                  std::string("font font-size line-height header line-numbers header-and-numbers "
+                              "landscape two-up wrap  left-margin right-margin top-margin "
+                              "bottom-margin tab-size gray-bars output   ") +
+                      (tray ? "paper tray " : "") + "page-breaks quiet help encoding code-page ");
         EXPECT_EQ(table.set.find('P')->x, tray ? 40 : 2);
         EXPECT_EQ(table.set.helpFlag, &o.showHelp);
         EXPECT_EQ(table.set.labels->count(), 4);
