@@ -1,10 +1,14 @@
 #include "options/system_paper.h"
 
-#include <cstdio>
+#include "support/file_descriptor.h"
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <initializer_list>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,13 +16,11 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// The paper letter for the first word of text ('l' for any other name).
-char paperNamed(const char* text) {
-    while (isBlank(*text)) {
-        ++text;
-    }
+// The paper letter for the word that starts text, up to a blank or a zero byte ('l' for any
+// other name).
+char paperNamed(std::string_view text) {
     size_t n = 0;
-    while (text[n] != '\0' && !isBlank(text[n])) {
+    while (n < text.size() && text[n] != '\0' && !isBlank(text[n])) {
         ++n;
     }
     struct Name {
@@ -26,7 +28,7 @@ char paperNamed(const char* text) {
         char paper;
     };
     for (const Name& known : {Name{"a4", 'a'}, Name{"letter", 'l'}, Name{"legal", 'g'}}) {
-        if (n == std::strlen(known.name) && ::strncasecmp(text, known.name, n) == 0) {
+        if (n == std::strlen(known.name) && ::strncasecmp(text.data(), known.name, n) == 0) {
             return known.paper;
         }
     }
@@ -34,34 +36,63 @@ char paperNamed(const char* text) {
 }
 
 // The paper named by the first word of the file at path, outside comment lines; false when
-// the file cannot be read or holds no word.
+// the file cannot be read or holds no word in its first kPaperFileLimit bytes. Opened
+// without blocking and read only that far, so that a FIFO or a device (/dev/zero) named by
+// PAPERCONF cannot stop the run.
 bool paperInFile(const char* path, char& paper) {
-    FILE* f = std::fopen(path, "r");
-    if (f == nullptr) {
+    FileDescriptor file = FileDescriptor::open(path, O_RDONLY | O_NONBLOCK);
+    if (!file.valid()) {
         return false;
     }
-    char line[256];
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, f) != nullptr) {
-        const char* p = line;
-        while (isBlank(*p)) {
-            ++p;
+    char text[kPaperFileLimit];
+    size_t n = 0;
+    bool whole = false;
+    while (n < sizeof text) {
+        const ssize_t got = ::read(file.get(), text + n, sizeof text - n);
+        if (got < 0 && errno == EINTR) {
+            continue;
         }
-        if (*p != '\0' && *p != '#') {
-            paper = paperNamed(p);
-            found = true;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
         }
+        n += static_cast<size_t>(got);
     }
-    std::fclose(f);
-    return found;
+    return paperInText(std::string_view(text, n), whole, paper);
 }
 
 } // namespace
 
+bool paperInText(std::string_view text, bool whole, char& paper) {
+    // Without the end of the text, its last line may go on beyond it: only whole lines count.
+    if (!whole) {
+        const size_t lastEnd = text.rfind('\n');
+        text = text.substr(0, lastEnd == std::string_view::npos ? 0 : lastEnd + 1);
+    }
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        size_t start = 0;
+        while (start < line.size() && isBlank(line[start])) {
+            ++start;
+        }
+        if (start < line.size() && line[start] != '#' && line[start] != '\0') {
+            paper = paperNamed(line.substr(start));
+            return true;
+        }
+    }
+    return false;
+}
+
 char systemPaperSize(const char* systemFile) {
     const char* size = std::getenv("PAPERSIZE");
     if (size != nullptr && *size != '\0') {
-        return paperNamed(size);
+        std::string_view named(size);
+        while (!named.empty() && isBlank(named.front())) {
+            named.remove_prefix(1);
+        }
+        return paperNamed(named);
     }
     char paper = 'l';
     const char* conf = std::getenv("PAPERCONF");

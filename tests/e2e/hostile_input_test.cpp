@@ -32,6 +32,7 @@ struct Row {
     // Makes the files of the row in the directory; returns the arguments.
     std::function<std::vector<std::string>(const TempDir&)> setup;
     Outcome expected;
+    std::vector<std::pair<std::string, std::string>> env = {}; // variables set for the run
 };
 
 constexpr int kNoDocument = -1;
@@ -65,7 +66,7 @@ void runRow(const Row& row) {
     SCOPED_TRACE(row.situation);
     TempDir dir;
     const std::vector<std::string> args = row.setup(dir);
-    ProgramResult r = runQuillet(args, dir.path());
+    ProgramResult r = runQuillet(args, dir.path(), row.env);
     EXPECT_EQ(r.status, row.expected.status);
     EXPECT_EQ(r.err, row.expected.err);
     const std::string docPath = dir.file("out.ps");
@@ -314,6 +315,11 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
              return printOne(d, "text\n");
          },
          {0, "Ignoring QUILLET.CFG: it is not a regular file\n", 1}},
+        // The paper file is read only as far as its first few KB.
+        {"PAPERCONF naming /dev/zero",
+         [](const TempDir& d) { return printOne(d, "text\n"); },
+         {0, "", 1},
+         {{"PAPERSIZE", ""}, {"PAPERCONF", "/dev/zero"}}},
         {"a missing response file named with a terminal escape",
          [](const TempDir& d) { return printOne(d, "text\n", {"@\x1B[2Jgone.rsp"}); },
          {1, "Could not find file: ?[2Jgone.rsp\n", kNoDocument}},

@@ -14,6 +14,8 @@ using testsupport::TempDir;
 // PAPERSIZE first, then the file named by PAPERCONF, then the system file; the first source
 // that names a paper decides, and a size other than a4, letter and legal is Letter.
 TEST(SystemPaperSize, FirstSourceDecides) {
+    const std::string longComment = "# " + std::string(300, 'x') + " legal\na4\n";
+    const std::string pastTheLimit = "#" + std::string(kPaperFileLimit, 'x') + "\na4\n";
     struct Case {
         const char* paperSize;  // null: unset
         const char* paperConf;  // content of the PAPERCONF file; null: PAPERCONF unset
@@ -32,6 +34,10 @@ TEST(SystemPaperSize, FirstSourceDecides) {
         {nullptr, nullptr, "Letter\n", 'l'},
         {nullptr, nullptr, "a4dina\n", 'l'},
         {nullptr, nullptr, "# only a comment\n", 'l'},
+        // A comment line is one line however long: its tail is no paper name.
+        {nullptr, longComment.c_str(), "letter\n", 'a'},
+        // Only the first few KB are read: a name past them is not seen.
+        {nullptr, pastTheLimit.c_str(), "legal\n", 'g'},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -44,6 +50,15 @@ TEST(SystemPaperSize, FirstSourceDecides) {
             << (c.paperSize ? c.paperSize : "-") << " / " << (c.paperConf ? c.paperConf : "-")
             << " / " << (c.systemFile ? c.systemFile : "-");
     }
+}
+
+// A device that never ends is read only as far as the limit: the system file decides.
+TEST(SystemPaperSize, EndlessPaperConfFallsBackToTheSystemFile) {
+    TempDir dir;
+    ScopedEnv env;
+    env.set("PAPERSIZE", nullptr);
+    env.set("PAPERCONF", "/dev/zero");
+    EXPECT_EQ(systemPaperSize(dir.write("papersize", "a4\n").c_str()), 'a');
 }
 
 TEST(SystemPaperSize, UnreadablePaperConfFallsBackToTheSystemFile) {
