@@ -149,12 +149,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (file->equals(kStdinName)) {
             continue;
         }
-        // Wildcards give regular files only; a name typed exactly may be any other file
-        // that is not a directory.
+        // Wildcards give regular files only; a name typed exactly may be any other file,
+        // a directory too (the run refuses it by name when it comes to print it).
         const bool exact = std::strpbrk(file->c_str(), "*?") == nullptr;
         struct stat st;
-        if (::stat(file->c_str(), &st) != 0 || S_ISDIR(st.st_mode) ||
-            (!exact && !S_ISREG(st.st_mode))) {
+        if (::stat(file->c_str(), &st) != 0 || (!exact && !S_ISREG(st.st_mode))) {
             fuzz::fail("an expanded name is not a file that may be printed", file->c_str());
         }
     }
