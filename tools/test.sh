@@ -12,7 +12,7 @@ packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-d
           ghostscript poppler-utils tmux locales python3
           cups cups-client printer-driver-cups-pdf
           clang libclang-rt-14-dev clang-format clang-tidy
-          mandoc dpkg-dev)
+          mandoc dpkg-dev lintian)
 tools/ensure_packages.sh "${packages[@]}"
 
 # Every source file keeps the repository's .clang-format.

@@ -8,15 +8,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/stage" >/dev/null
-for f in bin/quillet share/man/man1/quillet.1 share/doc/quillet/README.md \
-         share/doc/quillet/LICENSE share/doc/quillet/quillet.cfg; do
+for f in bin/quillet share/man/man1/quillet.1.gz share/man/man8/texttoquillet.8.gz \
+         share/doc/quillet/README.md share/doc/quillet/LICENSE share/doc/quillet/copyright \
+         share/doc/quillet/quillet.cfg share/bash-completion/completions/quillet \
+         lib/cups/filter/texttoquillet share/cups/mime/quillet.convs; do
   [ -f "$work/stage/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 [ -x "$work/stage/bin/quillet" ] || { echo "bin/quillet is not executable" >&2; exit 1; }
-if grep -n '@[A-Z_]*@' "$work/stage/share/man/man1/quillet.1"; then
-  echo "the installed manual page holds unreplaced placeholders" >&2
-  exit 1
-fi
+for page in man1/quillet.1.gz man8/texttoquillet.8.gz; do
+  if zcat "$work/stage/share/man/$page" | grep -n '@[A-Z_]*@'; then
+    echo "the installed manual page $page holds unreplaced placeholders" >&2
+    exit 1
+  fi
+done
 
 # The version comes from project() in CMakeLists.txt.
 version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
