@@ -1,6 +1,6 @@
 #pragma once
 // PrintOptions: every setting of one run, with the built-in defaults. The option objects
-// write into it; the print job reads it and writes a few adjusted values back (geometry).
+// write into it; the print job only reads it (what it computes from it is its PageLayout).
 //
 // Flags hold 0 or 1; integers are 16-bit settings (values read from words are clamped to
 // -32768..32767); lengths are single-precision floats (points for lineHeight, inches for

@@ -18,7 +18,7 @@
 
 #include "postscript/input_file.h"
 #include "postscript/print_job.h"
-#include "postscript/ps_string.h"
+#include "postscript/ps_writer.h"
 #include "postscript/unicode_map.h"
 
 #include "support/console.h"
@@ -34,9 +34,9 @@
 
 namespace {
 
-// Width of the line-number prefix of a wrapped piece.
-constexpr uint32_t kNumberWidth = 5;
+// The prefix of every further piece of a wrapped numbered line.
 const char kBlankPrefix[] = "     ";
+static_assert(sizeof kBlankPrefix - 1 == PageLayout::kNumberWidth);
 
 // The longest line held whole, and the size of the parts a longer line goes in.
 uint32_t linePartSize = 64 * 1024;
@@ -161,11 +161,13 @@ uint32_t setLinePartSize(uint32_t n) {
     return before;
 }
 
-// The working state of one printFile call: the settings, the document stream and the job's
-// page state, the progress as the context says and the file.
-class Paginator {
+// The working state of one printFile call: the layout, the document's writer and the job's
+// page state, the progress as the context says and the file. Writer is PageWriter or one of
+// its final classes, whose calls are then made directly (and inlined where short): a line of
+// a few bytes costs little more than the call that writes it.
+template <class Writer> class Paginator {
   public:
-    Paginator(const PrintOptions& options, OutStream& out, PageState& pages,
+    Paginator(const PageLayout& layout, Writer& writer, PageState& pages,
               const DocumentContext& context, InputFile& file);
 
     // The page loop, with everything it calls here inlined into it: for a short line a call
@@ -176,7 +178,7 @@ class Paginator {
     void reportCuts(const std::string& name) const;
 
   private:
-    bool stopped() { return !skipping_ && (pages_.page > pages_.lastPage || out_.failed()); }
+    bool stopped() { return !skipping_ && (pages_.page > l_.lastPage || writer_.failed()); }
     void openPageIfNeeded() {
         if (!skipping_ && !pageOpen_) {
             startPage();
@@ -190,11 +192,11 @@ class Paginator {
     void takeSlot();
     // True when the next slot lies below the bottom margin (form-feed-only mode).
     bool belowPage() const {
-        return o_.pageBreaks == 'f' && !skipping_ && lineInPage_ >= pages_.linesPerPage;
+        return l_.pageBreaks == 'f' && !skipping_ && lineInPage_ >= l_.linesPerPage;
     }
     // Counts a printed line of `cells` characters that the right margin cuts.
     void noteWidth(uint64_t cells) {
-        if (cells > pages_.cellsPerLine && !belowPage()) {
+        if (cells > l_.cellsPerLine && !belowPage()) {
             ++cutRight_;
         }
     }
@@ -209,23 +211,26 @@ class Paginator {
     // is still to be read: the same output, made part by part.
     void printLongLine(bool whole);
     // The pieces of a line with -W, each through emitPiece: the prefix (the first
-    // kNumberWidth characters of the numbered line, then blanks) and the next wrapStep_
+    // prefixWidth characters of the numbered line, then blanks) and the next wrapStep
     // characters of the text, until the text or the page range ends.
     template <class Text> void emitWrapped(Text& text, const char* prefix);
     // One line slot of a line: opens the page when needed and, unless the page is skipped,
-    // writes the gray bar of a shaded line and then "blank" for a piece with no prefix and
-    // no text, else the prefix and the text as one string (with `rest`, the rest of a long
-    // line streamed after them), and counts a cut at the right margin (not with -W); then
+    // has the writer draw the gray bar of a shaded line and then a blank slot for a piece
+    // with no prefix and no text, else the prefix and the text (with `rest`, the rest of a
+    // long line streamed after them), and counts a cut at the right margin (not with -W); then
     // takes the slot. The text lies in a line buffer, which has the slack after it.
     void emitPiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
                    LinePieces* rest = nullptr);
+    // Where the current page goes (its sheet is the last one started).
+    PagePlace place() const;
     void startPage();
+    // Ends the current page; `last` ends its sheet too (the file ends there).
     void endPage(bool last);
     void showPageNumber(int32_t page);
     void flushConsoleNowAndThen();
 
-    const PrintOptions& o_;
-    OutStream& out_;
+    const PageLayout& l_;
+    Writer& writer_;
     PageState& pages_;
     InputFile& file_;
     FILE* progress_;
@@ -244,11 +249,8 @@ class Paginator {
     DynString line_{81};
     DynString numbered_{81};
     DynString piece_{0u}; // the expanded pieces of a long line
-    // Characters of text per wrapped piece after the prefix, and the header's file name:
-    // the path, or "..." and its last headerTail_ bytes when the whole one is too long.
-    uint32_t wrapStep_;
-    bool headerShortened_ = false;
-    size_t headerTail_ = 0;
+    // The header: the file's name, or "..." and its last bytes when the whole one is too long.
+    PageHeader header_;
     // Text left out: lines cut at the right margin, lines below the bottom margin, and
     // whether the last page of the range ended the file early.
     int64_t cutRight_ = 0;
@@ -256,27 +258,30 @@ class Paginator {
     bool stoppedEarly_ = false;
 };
 
-Paginator::Paginator(const PrintOptions& options, OutStream& out, PageState& pages,
-                     const DocumentContext& context, InputFile& file)
-    : o_(options), out_(out), pages_(pages), file_(file), progress_(context.progress),
+template <class Writer>
+Paginator<Writer>::Paginator(const PageLayout& layout, Writer& writer, PageState& pages,
+                             const DocumentContext& context, InputFile& file)
+    : l_(layout), writer_(writer), pages_(pages), file_(file), progress_(context.progress),
       countInPlace_(context.progressInPlace) {
-    const uint32_t prefix = o_.lineNumbers ? kNumberWidth : 0;
-    wrapStep_ = pages_.wrapWidth > prefix + 1 ? pages_.wrapWidth - prefix : 1;
-    // The name is centred between the date at the left and the time at the right: it may
-    // take the cells that leave one blank cell and the longer of the two on either side.
-    const size_t side = std::max(std::strlen(file.dateText), std::strlen(file.timeText)) + 1;
-    const uint64_t room = pages_.cellsPerLine > 2 * side ? pages_.cellsPerLine - 2 * side : 0;
-    const size_t length = file.header.size();
-    if (length > room) {
-        headerShortened_ = true;
-        headerTail_ = room > 3 ? static_cast<size_t>(room - 3) : 0;
+    // The name is centred between the date at the left and the time at the right.
+    const uint64_t room =
+        l_.headerNameRoom(std::max(std::strlen(file.dateText), std::strlen(file.timeText)));
+    const std::string& name = file.header;
+    header_.name = name.data();
+    header_.nameLength = name.size();
+    if (name.size() > room) {
+        header_.lead = "...";
+        header_.nameLength = room > 3 ? static_cast<size_t>(room - 3) : 0;
+        header_.name = name.data() + name.size() - header_.nameLength;
     }
+    header_.date = file.dateText;
+    header_.time = file.timeText;
 }
 
-void Paginator::run() {
+template <class Writer> void Paginator<Writer>::run() {
     TextInput& in = file_.in;
     pages_.page = 1;
-    skipping_ = pages_.page < pages_.firstPage;
+    skipping_ = pages_.page < l_.firstPage;
     if (!skipping_) {
         leaveSkip();
     }
@@ -301,8 +306,8 @@ void Paginator::run() {
     }
     // Ended by the page range with text still to come: a wrapped line cut short, or more
     // input (anything left would start another page).
-    stoppedEarly_ = pages_.page > pages_.lastPage && pages_.firstPage <= pages_.lastPage &&
-                    !out_.failed() && (stoppedEarly_ || in.peek() != TextInput::kEnd);
+    stoppedEarly_ = pages_.page > l_.lastPage && l_.firstPage <= l_.lastPage && !writer_.failed() &&
+                    (stoppedEarly_ || in.peek() != TextInput::kEnd);
     if (progress_ != nullptr) {
         if (lastShown_ > 0) {
             std::fputs(std::to_string(lastShown_).c_str(), progress_);
@@ -311,110 +316,112 @@ void Paginator::run() {
     }
 }
 
-void Paginator::printTextLine(bool whole) {
+template <class Writer> void Paginator<Writer>::printTextLine(bool whole) {
     const bool empty = whole && line_.empty();
     // Skipped lines need their expansion only to count the pieces of a wrapped line.
-    if (whole && ((skipping_ && !o_.wordWrap) || line_.expandsWithin(o_.tabSize, linePartSize))) {
+    if (whole && ((skipping_ && !l_.wordWrap) || line_.expandsWithin(l_.tabSize, linePartSize))) {
         printLine();
     } else {
         printLongLine(whole);
     }
     // Pages do not end inside a line in form-feed-only mode: the line's last slot is the
     // page's last. An empty line without a number loses nothing.
-    if (o_.pageBreaks == 'f' && !skipping_ && lineInPage_ > pages_.linesPerPage &&
-        (o_.lineNumbers || !empty)) {
+    if (l_.pageBreaks == 'f' && !skipping_ && lineInPage_ > l_.linesPerPage &&
+        (l_.lineNumbers || !empty)) {
         ++cutBottom_;
     }
 }
 
-void Paginator::takeFormFeed() {
-    if (o_.pageBreaks == 'i') {
+template <class Writer> void Paginator<Writer>::takeFormFeed() {
+    if (l_.pageBreaks == 'i') {
         takeSlot();
     } else {
         nextPage();
     }
 }
 
-void Paginator::takeSlot() {
+template <class Writer> void Paginator<Writer>::takeSlot() {
     ++lineInPage_;
-    if (lineInPage_ >= pages_.linesPerPage && o_.pageBreaks != 'f') {
+    if (lineInPage_ >= l_.linesPerPage && l_.pageBreaks != 'f') {
         nextPage();
     }
 }
 
-void Paginator::nextPage() {
+template <class Writer> void Paginator<Writer>::nextPage() {
     if (!skipping_) {
         endPage(false);
     }
     ++pages_.page;
     lineInPage_ = 0;
-    if (skipping_ && pages_.page >= pages_.firstPage) {
+    if (skipping_ && pages_.page >= l_.firstPage) {
         leaveSkip();
     }
 }
 
-void Paginator::leaveSkip() {
+template <class Writer> void Paginator<Writer>::leaveSkip() {
     skipping_ = false;
     if (progress_ != nullptr) {
         std::fputs(" p. ", progress_);
     }
 }
 
-bool Paginator::shadeLine() {
+template <class Writer> bool Paginator<Writer>::shadeLine() {
     bool shaded = false;
-    if (o_.grayBarLines != 0) {
-        shaded = barCount_ <= o_.grayBarLines;
-        barCount_ = barCount_ < 2 * int32_t(o_.grayBarLines) ? barCount_ + 1 : 1;
+    if (l_.grayBarLines != 0) {
+        shaded = barCount_ <= l_.grayBarLines;
+        barCount_ = barCount_ < 2 * int32_t(l_.grayBarLines) ? barCount_ + 1 : 1;
     }
     return shaded;
 }
 
-void Paginator::printLine() {
-    if (!skipping_ || o_.wordWrap) {
-        line_.expandTabs(o_.tabSize);
+template <class Writer> void Paginator<Writer>::printLine() {
+    if (!skipping_ || l_.wordWrap) {
+        line_.expandTabs(l_.tabSize);
     }
     shaded_ = shadeLine();
     uint32_t n = 0;
     // Skipped lines are numbered too, so the numbers name the lines of the file.
-    const char* number = o_.lineNumbers ? lineNo_.next(n) : "";
-    if (!o_.wordWrap) {
+    const char* number = l_.lineNumbers ? lineNo_.next(n) : "";
+    if (!l_.wordWrap) {
         // One piece: the number and the line go out side by side, without joining them.
         emitPiece(number, n, line_.c_str(), line_.length());
         return;
     }
     const DynString* text = &line_;
-    if (o_.lineNumbers) {
+    if (l_.lineNumbers) {
         numbered_.assign(number, n);
         numbered_.append(line_.c_str(), line_.length());
         text = &numbered_;
     }
-    const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
+    const uint32_t w = l_.prefixWidth;
     WholeText rest(text->c_str() + w, text->length() - w);
     emitWrapped(rest, text->c_str());
 }
 
-void Paginator::printLongLine(bool whole) {
+template <class Writer> void Paginator<Writer>::printLongLine(bool whole) {
     shaded_ = shadeLine();
     uint32_t n = 0;
-    const char* number = o_.lineNumbers ? lineNo_.next(n) : ""; // skipped lines too
+    const char* number = l_.lineNumbers ? lineNo_.next(n) : ""; // skipped lines too
     // Room for a part, or for a wrapped piece with the slack its writer reads after it.
-    piece_.reserve(std::max(linePartSize, wrapStep_) + 1);
-    if (!o_.wordWrap) {
-        LinePieces text(file_.in, line_, whole, o_.tabSize, "", 0, piece_.data());
+    piece_.reserve(std::max(linePartSize, l_.wrapStep) + 1);
+    if (!l_.wordWrap) {
+        LinePieces text(file_.in, line_, whole, l_.tabSize, "", 0, piece_.data());
         emitPiece(number, n, "", 0, &text);
         return;
     }
     // The text starts with what of the number the prefix does not hold.
-    const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
-    LinePieces text(file_.in, line_, whole, o_.tabSize, number + w, n - w, piece_.data());
+    const uint32_t w = l_.prefixWidth;
+    LinePieces text(file_.in, line_, whole, l_.tabSize, number + w, n - w, piece_.data());
     emitWrapped(text, number);
 }
 
-template <class Text> void Paginator::emitWrapped(Text& text, const char* prefix) {
-    const uint32_t w = o_.lineNumbers ? kNumberWidth : 0;
+template <class Writer>
+template <class Text>
+void Paginator<Writer>::emitWrapped(Text& text, const char* prefix) {
+    const uint32_t w = l_.prefixWidth;
     for (;;) {
         uint32_t n = 0;
-        const char* piece = text.next(wrapStep_, n, !skipping_);
+        const char* piece = text.next(l_.wrapStep, n, !skipping_);
         emitPiece(prefix, w, piece, n);
         if (text.atEnd()) {
             return;
@@ -428,8 +435,9 @@ template <class Text> void Paginator::emitWrapped(Text& text, const char* prefix
     }
 }
 
-void Paginator::emitPiece(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
-                          LinePieces* rest) {
+template <class Writer>
+void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const char* text,
+                                  uint32_t n, LinePieces* rest) {
     openPageIfNeeded();
     if (skipping_) {
         if (rest != nullptr) {
@@ -439,76 +447,53 @@ void Paginator::emitPiece(const char* prefix, uint32_t prefixLen, const char* te
         return;
     }
     if (shaded_) {
-        out_.puts(" grayBar\n");
+        writer_.grayBar();
     }
-    static const char kShow[] = "out\n";
     uint64_t cells = uint64_t(prefixLen) + n;
     if (rest != nullptr) {
-        // One string: the prefix, then the line as it comes.
-        out_.put('(');
-        writeStringBody(out_, prefix, prefixLen);
+        writer_.beginLine(prefix, prefixLen);
         char* buf = rest->buffer();
         while (const size_t k = rest->take(buf, linePartSize)) {
-            writeStringBody(out_, buf, k);
+            writer_.lineText(buf, k);
             cells += k;
         }
-        out_.put(')');
-        out_.write(kShow, sizeof kShow - 1);
+        writer_.endLine();
     } else if (cells == 0) {
-        out_.puts("blank\n");
+        writer_.blankLine();
     } else {
-        writePaddedStringThen(out_, prefix, prefixLen, text, n, kShow, sizeof kShow - 1);
+        writer_.line(prefix, prefixLen, text, n);
     }
-    if (!o_.wordWrap) {
+    if (!l_.wordWrap) {
         noteWidth(cells);
     }
     takeSlot();
 }
 
-void Paginator::startPage() {
-    const int32_t page = pages_.page;
-    const bool oddPage = page % 2 != 0;
-    if (!o_.twoUp || oddPage) {
-        out_.puts("%%Page: ");
-        out_.putInt(page);
-        out_.put(' ');
-        out_.putInt(++pages_.pagesOut);
-        out_.puts("\nnewPage ");
+template <class Writer> PagePlace Paginator<Writer>::place() const {
+    PagePlace at;
+    at.page = pages_.page;
+    at.sheet = pages_.pagesOut;
+    if (l_.twoUp) {
+        at.part = at.page % 2 != 0 ? PagePlace::Part::FirstHalf : PagePlace::Part::SecondHalf;
     }
-    if (o_.twoUp && oddPage) {
-        out_.puts("gsave ");
-        if (!pages_.rotate) {
-            out_.puts("shiftPage ");
-        }
+    return at;
+}
+
+template <class Writer> void Paginator<Writer>::startPage() {
+    PagePlace at = place();
+    if (at.startsSheet()) {
+        at.sheet = ++pages_.pagesOut;
     }
     pageOpen_ = true;
-    out_.puts("clipArea");
-    if (o_.headers) {
-        const std::string& header = file_.header;
-        out_.put('(');
-        if (headerShortened_) {
-            out_.puts("...");
-            writeNameStringBody(out_, header.data() + header.size() - headerTail_, headerTail_);
-        } else {
-            writeNameStringBody(out_, header.data(), header.size());
-        }
-        out_.put(')');
-        for (const char* text : {file_.dateText, file_.timeText}) {
-            out_.put('(');
-            writeNameStringBody(out_, text, std::strlen(text));
-            out_.put(')');
-        }
-        out_.puts("header");
-    }
-    out_.puts("/y yTop def\n");
+    writer_.beginPage(at, l_.headers ? &header_ : nullptr);
     if (progress_ != nullptr) {
-        showPageNumber(page);
+        showPageNumber(at.page);
     }
 }
 
 // The backspaces over the previous number and the new one, in one write per page; off a
 // terminal only the number to show at the end of the file.
-void Paginator::showPageNumber(int32_t page) {
+template <class Writer> void Paginator<Writer>::showPageNumber(int32_t page) {
     if (!countInPlace_) {
         lastShown_ = page;
         return;
@@ -528,7 +513,7 @@ void Paginator::showPageNumber(int32_t page) {
 // The page number reaches the console at the first page and then at most every
 // kConsoleFlushMs: a person watching sees it move just the same, while a fast run (thousands
 // of pages a second) is not slowed down by one console write per page. The text is the same.
-void Paginator::flushConsoleNowAndThen() {
+template <class Writer> void Paginator<Writer>::flushConsoleNowAndThen() {
     constexpr int64_t kConsoleFlushMs = 40;
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
@@ -539,27 +524,13 @@ void Paginator::flushConsoleNowAndThen() {
     }
 }
 
-void Paginator::endPage(bool last) {
-    const int32_t page = pages_.page;
+template <class Writer> void Paginator<Writer>::endPage(bool last) {
     pageOpen_ = false;
-    if (o_.headers) {
-        out_.puts("(- ");
-        out_.putInt(page);
-        out_.puts(" -)footer\n");
-    }
-    if (!o_.twoUp || page % 2 == 0) {
-        out_.puts("endPage\n");
-    } else {
-        out_.puts("grestore\n");
-        if (last) {
-            out_.puts("endPage\n");
-        } else if (pages_.rotate) {
-            out_.puts("shiftPage\n");
-        }
-    }
+    const PagePlace at = place();
+    writer_.endPage(at, l_.headers, last || at.part != PagePlace::Part::FirstHalf);
 }
 
-void Paginator::reportCuts(const std::string& name) const {
+template <class Writer> void Paginator<Writer>::reportCuts(const std::string& name) const {
     if (cutRight_ == 0 && cutBottom_ == 0 && !stoppedEarly_) {
         return;
     }
@@ -574,8 +545,15 @@ void Paginator::reportCuts(const std::string& name) const {
     }
     if (stoppedEarly_) {
         reportNote("%s: printing stopped after page %d (-z sets the last page)\n", name.c_str(),
-                   static_cast<int>(pages_.lastPage));
+                   static_cast<int>(l_.lastPage));
     }
+}
+
+template <class Writer>
+void PrintJob::paginate(Writer& writer, InputFile& file, const std::string& shown) {
+    Paginator<Writer> paginator(layout_, writer, pages_, context_, file);
+    paginator.run();
+    paginator.reportCuts(shown);
 }
 
 bool PrintJob::printFile(const char* path, const char* headerName) {
@@ -596,10 +574,10 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     if (context_.progress != nullptr) {
         std::fputs(shown.c_str(), context_.progress);
     }
-    {
-        Paginator paginator(*options_, out(), pages_, context_, *file);
-        paginator.run();
-        paginator.reportCuts(shown);
+    if (auto* postScript = dynamic_cast<PostScriptWriter*>(writer_.get())) {
+        paginate(*postScript, *file, shown);
+    } else {
+        paginate(*writer_, *file, shown);
     }
     int err = file->openError != 0 ? file->openError : file->in.readError();
     file->in.close();

@@ -1,10 +1,12 @@
 #pragma once
-// PrintJob: one PostScript document being written: its output, paper, page geometry and page
+// PrintJob: one document being written: its output, its page layout, its writer and the page
 // counters. The run creates one job, calls beginDocument, printFile per input file in list
 // order, finishDocument, then close.
 
 #include "options/print_options.h"
 #include "postscript/output.h"
+#include "postscript/page_layout.h"
+#include "postscript/page_writer.h"
 #include "support/dyn_string.h"
 #include "support/out_stream.h"
 #include "support/ptr_array.h"
@@ -13,22 +15,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct InputFile;
-
-// One paper size with the code that selects its paper source. Fields are null or zero until
-// set by paperFor.
-struct PaperSpec {
-    const char* name = nullptr; // "Letter", "Legal", "A4"
-    int16_t width = 0;          // portrait size in points
-    int16_t height = 0;
-    const char* trayCode = nullptr; // PostScript run inside statusdict to pick the source
-};
-
-// The paper for paperSize (l, g, a; any other letter gives letter) with the tray code of
-// paperTray ("1" and "2" pick a tray and win over the paper's own code; "a" keeps it).
-PaperSpec paperFor(char paperSize, char paperTray);
 
 // For tests: lines longer than n bytes (below 1 acts as 1), or longer than that once their
 // tabs are expanded, are read, expanded and written in parts of n bytes instead of whole
@@ -55,18 +45,9 @@ struct DocumentContext {
     EncodingSetting encoding = EncodingSetting::Auto;
 };
 
-// What pagination reads and advances of a job: what fits a page, the page range and the
-// counters. The job owns it; printFile hands it to the pages of each file.
+// The counters pagination advances. The job owns them; printFile hands them to the pages of
+// each file.
 struct PageState {
-    bool rotate = false;
-    // Text lines per page; zero or negative when the settings leave no room (each page then
-    // holds one line).
-    int32_t linesPerPage = 0;
-    uint64_t cellsPerLine = 0;
-    uint32_t wrapWidth = 80;
-    // The page range, 32-bit so that two-up can round 32767 up to a whole sheet.
-    int32_t firstPage = 1;
-    int32_t lastPage = 999;
     // The current page within the current file (restarts at 1 per file) and the sheets
     // written so far: 32-bit, since real files pass 32767 pages.
     int32_t page = 0;
@@ -75,13 +56,13 @@ struct PageState {
 
 class PrintJob {
   public:
-    // Opens the output named by options.outputName and computes the geometry, writing the
-    // adjusted values back into options. When the output cannot be opened, openFailed() is
+    // Opens the output named by options.outputName and computes the page layout; options is
+    // only read, here and while the job prints. When the output cannot be opened, openFailed() is
     // true after "Unable to open " + name + " for output\n" on standard error. A spooler gets
     // the context's job title.
-    explicit PrintJob(PrintOptions& options, const DocumentContext& context = {});
+    explicit PrintJob(const PrintOptions& options, const DocumentContext& context = {});
     // The same, writing the document into a stream the caller owns (tests).
-    PrintJob(PrintOptions& options, OutStream& out, const DocumentContext& context = {});
+    PrintJob(const PrintOptions& options, OutStream& out, const DocumentContext& context = {});
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
     ~PrintJob();
@@ -110,45 +91,28 @@ class PrintJob {
     // True once a write to the output failed; printing further pages is then pointless.
     bool outputFailed() { return output_.stream().failed(); }
 
-    // Geometry and counters, as computed and written (points; sheets).
-    const PaperSpec& paper() const { return paper_; }
-    bool rotate() const { return pages_.rotate; }
-    float xMin() const { return xMin_; }
-    float yMin() const { return yMin_; }
-    float xMax() const { return xMax_; }
-    float yMax() const { return yMax_; }
-    int32_t linesPerPage() const { return pages_.linesPerPage; }
-    // Character cells of 0.6 x font size that fit the text width (0 when none): text past
-    // them is cut off at the right margin.
-    uint64_t cellsPerLine() const { return pages_.cellsPerLine; }
-    // Characters per wrapped piece (-W), the number and its blank included: 80, or fewer
-    // when fewer cells fit, at least 1.
-    uint32_t wrapWidth() const { return pages_.wrapWidth; }
-    static constexpr uint32_t kMaxWrapWidth = 80;
-    static_assert(PageState{}.wrapWidth == kMaxWrapWidth);
+    // The page layout in use.
+    const PageLayout& layout() const { return layout_; }
+    // Sheets written so far.
     int32_t pagesOut() const { return pages_.pagesOut; }
-    // The page range in effect (two-up widens it to whole sheets).
-    int32_t firstPage() const { return pages_.firstPage; }
-    int32_t lastPage() const { return pages_.lastPage; }
 
   private:
-    void computeGeometry();
     // The examined input kept open for path, or null.
     std::unique_ptr<InputFile> takeExamined(const char* path);
-    void writeHeaderComments();
-    void writeProlog();
-    void writeSetup();
     OutStream& out() { return output_.stream(); }
+    void makeWriter();
+    // Prints the file's pages through the writer (the job's, as its own class or as any
+    // PageWriter), with the notes on what was left out naming it `shown`.
+    template <class Writer>
+    void paginate(Writer& writer, InputFile& file, const std::string& shown);
 
-    PrintOptions* options_;
+    const PrintOptions* options_;
     DocumentContext context_;
     bool openFailed_ = false;
     DocumentOutput output_;
-    PaperSpec paper_;
-    float xMin_ = 0, xMax_ = 0, yMin_ = 0, yMax_ = 0;
+    PageLayout layout_;
     PageState pages_;
-    float sheetHeight_ = 0; // paper height, two-up only
-    float dropFactor_ = 0;  // gray bar bottom below the base line
+    std::unique_ptr<DocumentWriter> writer_;
     // Some input is Unicode text: the control-code slots carry the extra glyphs.
     bool unicodeGlyphs_ = false;
     std::vector<std::unique_ptr<InputFile>> examined_;

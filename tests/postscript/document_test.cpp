@@ -299,11 +299,11 @@ TEST(Geometry, SettingsGiveTheDocumentedNumbers) {
         c.set(options);
         StringOutStream out;
         PrintJob job(options, out);
-        EXPECT_EQ(formatNumber(job.xMin()), c.xMin);
-        EXPECT_EQ(formatNumber(job.yMin()), c.yMin);
-        EXPECT_EQ(formatNumber(job.xMax()), c.xMax);
-        EXPECT_EQ(formatNumber(job.yMax()), c.yMax);
-        EXPECT_EQ(job.linesPerPage(), c.lines);
+        EXPECT_EQ(formatNumber(job.layout().xMin), c.xMin);
+        EXPECT_EQ(formatNumber(job.layout().yMin), c.yMin);
+        EXPECT_EQ(formatNumber(job.layout().xMax), c.xMax);
+        EXPECT_EQ(formatNumber(job.layout().yMax), c.yMax);
+        EXPECT_EQ(job.layout().linesPerPage, c.lines);
         job.beginDocument();
         std::string prolog = prologOf(out.str());
         for (const auto& text : c.prologHas) {
@@ -315,22 +315,57 @@ TEST(Geometry, SettingsGiveTheDocumentedNumbers) {
     }
 }
 
-TEST(Geometry, AdjustedValuesAreWrittenBack) {
+TEST(Geometry, AdjustedValuesLiveInTheLayoutNotInTheOptions) {
     PrintOptions options;
     options.headersAndNumbers = 1;
     options.leftMargin = 0.1f;
     options.twoUp = 1;
     options.firstPage = 4;
     options.lastPage = 5;
+    const PrintOptions set = options;
     StringOutStream out;
     PrintJob job(options, out);
-    EXPECT_EQ(options.headers, 1);
-    EXPECT_EQ(options.lineNumbers, 1);
-    EXPECT_EQ(options.leftMargin, 0.5f); // raised to 0.25, doubled for two-up
-    EXPECT_EQ(options.rightMargin, 1.5f);
-    EXPECT_EQ(options.lineHeight, 11.0f);
-    EXPECT_EQ(options.firstPage, 3);
-    EXPECT_EQ(options.lastPage, 6);
+    const PageLayout& layout = job.layout();
+    EXPECT_TRUE(layout.headers);
+    EXPECT_TRUE(layout.lineNumbers);
+    EXPECT_EQ(layout.leftMargin, 0.5f); // raised to 0.25, doubled for two-up
+    EXPECT_EQ(layout.rightMargin, 1.5f);
+    EXPECT_EQ(layout.lineHeight, 11.0f);
+    EXPECT_EQ(layout.firstPage, 3);
+    EXPECT_EQ(layout.lastPage, 6);
+    // The options keep what was set.
+    EXPECT_EQ(options.headers, set.headers);
+    EXPECT_EQ(options.lineNumbers, set.lineNumbers);
+    EXPECT_EQ(options.leftMargin, set.leftMargin);
+    EXPECT_EQ(options.rightMargin, set.rightMargin);
+    EXPECT_EQ(options.lineHeight, set.lineHeight);
+    EXPECT_EQ(options.firstPage, set.firstPage);
+    EXPECT_EQ(options.lastPage, set.lastPage);
+}
+
+// Jobs made one after another from the same options (a print server's several documents,
+// the options screen printing again) give the same document: nothing of one job's geometry
+// carries into the next.
+TEST(Geometry, JobsFromTheSameOptionsGiveTheSameDocument) {
+    PrintOptions options = plainOptions();
+    options.twoUp = 1;
+    options.headersAndNumbers = 1;
+    options.fontSize = 0;
+    options.leftMargin = 0.1f;
+    options.firstPage = 2;
+    std::string first;
+    for (int run = 0; run < 3; ++run) {
+        StringOutStream out;
+        PrintJob job(options, out);
+        job.beginDocument();
+        job.finishDocument();
+        const std::string doc = doctest::withoutCreationDate(out.str());
+        if (run == 0) {
+            first = doc;
+        } else {
+            EXPECT_EQ(doc, first) << "job " << run + 1;
+        }
+    }
 }
 
 TEST(Geometry, TwoUpRangeEndingAt32767CoversTheWholeLastSheet) {
@@ -339,8 +374,7 @@ TEST(Geometry, TwoUpRangeEndingAt32767CoversTheWholeLastSheet) {
     options.lastPage = 32767;
     StringOutStream out;
     PrintJob job(options, out);
-    EXPECT_EQ(job.lastPage(), 32768);
-    EXPECT_EQ(options.lastPage, 32767); // the 16-bit setting keeps the largest value it can
+    EXPECT_EQ(job.layout().lastPage, 32768);
 }
 
 TEST(Geometry, LengthsBeyondTheFloatRangeStayFiniteNumbers) {

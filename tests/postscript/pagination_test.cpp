@@ -533,7 +533,7 @@ TEST(Pagination, ALineOfWideTabsPast4GiBCountsEveryPiece) {
     const int64_t pieces = 57342250;
     PrintOptions probe = options;
     StringOutStream sink;
-    const int64_t perPage = PrintJob(probe, sink).linesPerPage();
+    const int64_t perPage = PrintJob(probe, sink).layout().linesPerPage;
     ASSERT_GT(perPage, pieces / 32000);
     const int64_t page = pieces / perPage + 1;
     options.firstPage = static_cast<int16_t>(page);

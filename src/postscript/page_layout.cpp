@@ -1,0 +1,148 @@
+#include "postscript/page_layout.h"
+
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+float storedLength(double value) {
+    if (value > FLT_MAX) {
+        return FLT_MAX;
+    }
+    if (value < -FLT_MAX) {
+        return -FLT_MAX;
+    }
+    return static_cast<float>(value);
+}
+
+PaperSpec paperFor(char paperSize, char paperTray) {
+    PaperSpec paper;
+    switch (paperSize) {
+    case 'g':
+        paper = {"Legal", 612, 1008, "legaltray"};
+        break;
+    case 'a':
+        paper = {"A4", 595, 842, "a4tray"};
+        break;
+    default:
+        paper = {"Letter", 612, 792, "lettertray"};
+        break;
+    }
+    if (paperTray == '1') {
+        paper.trayCode = "1 setpapertray";
+    } else if (paperTray == '2') {
+        paper.trayCode = "2 setpapertray";
+    }
+    return paper;
+}
+
+namespace {
+
+float raisedMargin(float margin) {
+    return margin < 0.25f ? 0.25f : margin;
+}
+
+// Text lines of `height` in `avail`, truncated toward zero; a quotient beyond the 32-bit range
+// (a tiny line height) is limited to it, and one that is not a number (no height at all)
+// counts as no room.
+int32_t linesIn(float avail, float height) {
+    const double lines = std::trunc(double(avail) / double(height));
+    if (std::isnan(lines)) {
+        return 0;
+    }
+    if (lines > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (lines < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(lines);
+}
+
+// Cells of 0.6 x font size (the advance of Courier and of the glyph font) that fit the text
+// width: width / (0.6 f) formed as 5 width / (3 f), exact where it is a whole number. A width
+// that is not a number (no room) counts as no cell.
+uint64_t cellsIn(float xMin, float xMax, int16_t fontSize) {
+    const double cells = std::floor(5 * (double(xMax) - double(xMin)) / (3 * double(fontSize)));
+    constexpr double kManyCells = 1e18;
+    return !(cells > 0) ? 0 : cells > kManyCells ? uint64_t(kManyCells) : uint64_t(cells);
+}
+
+// The header and footer positions, as the document's procedures compute them.
+void placeHeaders(PageLayout& l) {
+    const double size = l.fontSize;
+    if (l.headers) {
+        l.xCenter =
+            storedLength(double(storedLength((double(l.xMax) - double(l.xMin)) / 2)) + l.xMin);
+        l.yHeader = storedLength(double(l.yMax) - size);
+        l.yTopLine = storedLength(double(l.yHeader) - 2);
+        l.yTop = storedLength(double(l.yTopLine) - double(l.lineHeight));
+        l.yBotLine = storedLength(double(storedLength(double(l.yMin) + size)) - 1);
+    } else {
+        l.yTop = storedLength(double(l.yMax) - size);
+    }
+}
+
+} // namespace
+
+PageLayout pageLayoutFor(const PrintOptions& o) {
+    PageLayout l;
+    l.paper = paperFor(o.paperSize, o.paperTray);
+    l.headers = o.headers != 0 || o.headersAndNumbers != 0;
+    l.lineNumbers = o.lineNumbers != 0 || o.headersAndNumbers != 0;
+    l.twoUp = o.twoUp != 0;
+    l.rotate = (o.landscape != 0) != l.twoUp;
+    l.wordWrap = o.wordWrap != 0;
+    l.pageBreaks = o.pageBreaks;
+    l.grayBarLines = o.grayBarLines;
+    l.tabSize = o.tabSize;
+    // A font scaled to nothing cannot be shown (PostScript stops with undefinedresult):
+    // a size below 1 point is raised to 1, as margins are raised to their minimum.
+    l.fontSize = o.fontSize < 1 ? int16_t{1} : o.fontSize;
+    l.leftMargin = raisedMargin(o.leftMargin);
+    l.rightMargin = raisedMargin(o.rightMargin);
+    l.topMargin = raisedMargin(o.topMargin);
+    l.bottomMargin = raisedMargin(o.bottomMargin);
+    double width = l.paper.width;
+    const double height = l.paper.height;
+    l.firstPage = o.firstPage;
+    l.lastPage = o.lastPage;
+    if (l.twoUp) {
+        // Each half of a sheet is drawn at half scale on twice the paper width.
+        l.leftMargin = storedLength(2.0 * l.leftMargin);
+        l.rightMargin = storedLength(2.0 * l.rightMargin);
+        l.topMargin = storedLength(2.0 * l.topMargin);
+        l.bottomMargin = storedLength(2.0 * l.bottomMargin);
+        width *= 2;
+        l.sheetHeight = storedLength(height);
+        // Whole sheets: start on an odd page, end on an even one.
+        if (l.firstPage % 2 == 0) {
+            --l.firstPage;
+        }
+        if (l.lastPage % 2 != 0) {
+            ++l.lastPage;
+        }
+    }
+    l.xMin = storedLength(double(l.leftMargin) * 72);
+    l.xMax = storedLength(width - double(l.rightMargin) * 72);
+    l.yMin = storedLength(double(l.bottomMargin) * 72);
+    l.yMax = storedLength(height - double(l.topMargin) * 72);
+    if (l.rotate) {
+        std::swap(l.xMin, l.yMin);
+        std::swap(l.xMax, l.yMax);
+    }
+    l.lineHeight = o.lineHeight == 0.0f ? storedLength(double(l.fontSize) + 1) : o.lineHeight;
+    auto avail = storedLength(double(l.yMax) - double(l.yMin));
+    if (l.headers) {
+        avail = storedLength(double(avail) - 2.0 * double(l.lineHeight));
+    }
+    l.linesPerPage = linesIn(avail, l.lineHeight);
+    l.dropFactor = storedLength(double(l.lineHeight) * 0.28125 + 0.40625);
+    l.cellsPerLine = cellsIn(l.xMin, l.xMax, l.fontSize);
+    l.wrapWidth = l.cellsPerLine >= PageLayout::kMaxWrapWidth ? PageLayout::kMaxWrapWidth
+                  : l.cellsPerLine >= 1 ? static_cast<uint32_t>(l.cellsPerLine)
+                                        : 1;
+    l.prefixWidth = l.lineNumbers ? PageLayout::kNumberWidth : 0;
+    l.wrapStep = l.wrapWidth > l.prefixWidth + 1 ? l.wrapWidth - l.prefixWidth : 1;
+    placeHeaders(l);
+    return l;
+}

@@ -1,0 +1,157 @@
+#include "postscript/ps_writer.h"
+
+#include "postscript/glyph_font.h"
+#include "postscript/ps_string.h"
+#include "support/build_info.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// True when every byte of the font name can stand in a PostScript literal name (/Name):
+// printable ASCII other than the delimiters and the comment sign.
+bool isPlainName(const char* name, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c <= ' ' || c > '~' || std::strchr("()<>[]{}/%", c) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr char kShow[] = "out\n";
+
+} // namespace
+
+void PostScriptWriter::beginDocument(const DocumentSettings& settings) {
+    writeHeaderComments(settings);
+    if (settings.glyphFont()) {
+        writeGlyphFont(out_, settings.codePage, settings.unicodeGlyphs);
+    }
+    writeProlog();
+    writeSetup(settings);
+}
+
+void PostScriptWriter::writeHeaderComments(const DocumentSettings& settings) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[64];
+    std::snprintf(date, sizeof date, "%d/%d/%d %d:%02d", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    OutStream& o = out_;
+    o.puts("%!PS-Adobe-2.0\n%%Creator: Quillet v" QUILLET_VERSION "\n%%CreationDate: ");
+    o.puts(date);
+    o.puts("\n%%Pages: (atend)\n%%DocumentFonts: ");
+    o.write(settings.fontName, settings.fontNameLength);
+    o.puts("\n%%BoundingBox: 0 0 ");
+    o.putInt(layout_.paper.width);
+    o.put(' ');
+    o.putInt(layout_.paper.height);
+    o.puts("\n%%DocumentPaperSizes: ");
+    o.puts(layout_.paper.name);
+    o.puts("\n%%EndComments\n");
+}
+
+void PostScriptWriter::writeSetup(const DocumentSettings& settings) {
+    OutStream& o = out_;
+    o.puts("%%BeginSetup\n");
+    if (isPlainName(settings.fontName, settings.fontNameLength)) {
+        o.put('/');
+        o.write(settings.fontName, settings.fontNameLength);
+    } else {
+        // A name typed with blanks or delimiters ("Times Roman") would break the document
+        // as /Name: it is written as a string and made a name by the interpreter.
+        o.put('(');
+        writeNameStringBody(o, settings.fontName, settings.fontNameLength);
+        o.puts(")cvn");
+    }
+    o.puts(" findfont fontSize scalefont setfont\n");
+    if (settings.paperSizeBlock) {
+        o.puts("%%BeginPaperSize: ");
+        o.puts(layout_.paper.name);
+        o.puts("\nstatusdict begin ");
+        o.puts(layout_.paper.trayCode);
+        o.puts(" end\n%%EndPaperSize\n");
+    }
+    o.puts("%%EndSetup\n");
+}
+
+void PostScriptWriter::finishDocument(int32_t sheets) {
+    out_.puts("%%Trailer\n%%Pages: ");
+    out_.putInt(sheets);
+    out_.put('\n');
+}
+
+void PostScriptWriter::beginPage(const PagePlace& place, const PageHeader* header) {
+    if (place.startsSheet()) {
+        out_.puts("%%Page: ");
+        out_.putInt(place.page);
+        out_.put(' ');
+        out_.putInt(place.sheet);
+        out_.puts("\nnewPage ");
+    }
+    if (place.part == PagePlace::Part::FirstHalf) {
+        out_.puts("gsave ");
+        if (!layout_.rotate) {
+            out_.puts("shiftPage ");
+        }
+    }
+    out_.puts("clipArea");
+    if (header != nullptr) {
+        out_.put('(');
+        out_.puts(header->lead);
+        writeNameStringBody(out_, header->name, header->nameLength);
+        out_.put(')');
+        for (const char* text : {header->date, header->time}) {
+            out_.put('(');
+            writeNameStringBody(out_, text, std::strlen(text));
+            out_.put(')');
+        }
+        out_.puts("header");
+    }
+    out_.puts("/y yTop def\n");
+}
+
+void PostScriptWriter::grayBar() {
+    out_.puts(" grayBar\n");
+}
+
+void PostScriptWriter::blankLine() {
+    out_.puts("blank\n");
+}
+
+void PostScriptWriter::beginLine(const char* prefix, uint32_t prefixLen) {
+    out_.put('(');
+    writeStringBody(out_, prefix, prefixLen);
+}
+
+void PostScriptWriter::lineText(const char* text, size_t n) {
+    writeStringBody(out_, text, n);
+}
+
+void PostScriptWriter::endLine() {
+    out_.put(')');
+    out_.write(kShow, sizeof kShow - 1);
+}
+
+void PostScriptWriter::endPage(const PagePlace& place, bool footer, bool sheetEnds) {
+    if (footer) {
+        out_.puts("(- ");
+        out_.putInt(place.page);
+        out_.puts(" -)footer\n");
+    }
+    if (place.part != PagePlace::Part::FirstHalf) {
+        out_.puts("endPage\n");
+        return;
+    }
+    out_.puts("grestore\n");
+    if (sheetEnds) {
+        out_.puts("endPage\n");
+    } else if (layout_.rotate) {
+        out_.puts("shiftPage\n");
+    }
+}
