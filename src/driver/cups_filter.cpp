@@ -322,7 +322,9 @@ EncodingSetting charsetEncoding(const char* documentFormat, int& codePage) {
             return EncodingSetting::CodePage;
         }
     }
-    return EncodingSetting::Auto;
+    // iso-8859-1, windows-1250, koi8-r and the other 8-bit sets iconv knows: Unicode text.
+    return charset.empty() ? EncodingSetting::Auto
+                           : charsetNamed(charset.c_str()).value_or(EncodingSetting::Auto);
 }
 
 std::vector<CupsOption> parseCupsOptions(const char* text) {

@@ -31,8 +31,9 @@ struct FilterSettings {
 
 // How a job's document format (e.g. "text/plain;charset=utf-8") says its text is read, from
 // its charset parameter: utf-8 as UTF-8; a PC code page Quillet has (ibm437, cp850, 852, ...)
-// as code-page bytes of that page, in codePage; none, us-ascii or any other charset by the
-// first block, as without one (Auto). Never fails.
+// as code-page bytes of that page, in codePage; another 8-bit set iconv knows (iso-8859-1,
+// windows-1252, koi8-r, ...) as that set's characters; none, us-ascii or any other charset
+// as without one (Auto). Never fails.
 EncodingSetting charsetEncoding(const char* documentFormat, int& codePage);
 
 // Applies the job's options onto the settings, later options winning over earlier ones and

@@ -120,11 +120,11 @@ int printDocument(PrintOptions& options, OwningPtrArray<DynString>& named, const
     context.codePage = codePage != 0 ? codePage : activeCodePage();
     context.progress = options.quiet != 0 ? nullptr : consoleStream();
     context.progressInPlace = consoleIsTerminal();
-    EncodingSetting chosen = EncodingSetting::Auto;
-    if (!encoding && !options.encoding.empty() && encodingNamed(options.encoding.c_str(), chosen)) {
-        encoding = chosen;
+    if (!encoding && !options.encoding.empty()) {
+        encoding = encodingNamed(options.encoding.c_str());
     }
-    context.encoding = encoding.value_or(encodingSetting());
+    // QUILLET_ENCODING is read (and a bad value reported) only when nothing else decides.
+    context.encoding = encoding ? *encoding : encodingSetting();
     // The spooler's job title: the first file's name, as lp gives a job it reads itself.
     context.jobTitle = fileNamePart(shownInputName(files.empty() ? kStdinName : files[0]->c_str()));
     PrintJob job(options, context);

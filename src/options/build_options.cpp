@@ -79,7 +79,7 @@ OptionTable::OptionTable(PrintOptions& o, bool withTrayOptions) : pageBreakChoic
     add(set, new WordOnlyFlagOption('q', "Quiet", &o.quiet), "quiet");
     add(set, new WordOnlyFlagOption('\0', "Help", &o.showLongHelp), "help");
     set.append(new NamedValueOption("encoding", &o.encoding, isEncodingName,
-                                    "one of: auto, utf-8, codepage"));
+                                    "one of: auto, utf-8, codepage or an 8-bit character set"));
     set.append(new WordOnlyIntOption("code-page", &o.codePage));
 
     set.flagsX = 2;

@@ -52,13 +52,14 @@ void InputFile::examine(EncodingSetting setting) {
         return;
     }
     encoding = detectEncoding(setting, block, n, whole, bom);
+    charset = setting.charset;
     in.dropFirstBytes(bom);
 }
 
 void InputFile::startReading(int codePage, bool extraGlyphs) {
     header = shownName(path.c_str(), codePage);
     if (encoding != TextEncoding::CodePage || extraGlyphs) {
-        decoder.emplace(encoding, unicodeTable(codePage), kSubstituteByte);
+        decoder.emplace(encoding, unicodeTable(codePage), kSubstituteByte, charset);
         in.setDecoder(&*decoder);
     }
 }

@@ -17,6 +17,7 @@ struct InputFile {
     int openError = 0;
     bool readOnce = false; // not a regular file: its first block cannot be read again
     TextEncoding encoding = TextEncoding::CodePage;
+    const char32_t* charset = nullptr; // ByteCharset: the characters of its bytes
     std::optional<TextDecoder> decoder;
 
     // Opens the input ("-" is standard input, dated by the run; others by their modification

@@ -1,13 +1,16 @@
 #include "support/text_decoder.h"
 
 #include "support/blocks.h"
+#include "support/byte_charset.h"
+#include "support/console.h"
+#include "support/messages.h"
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <langinfo.h>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -60,34 +63,48 @@ constexpr unsigned char controlFree(unsigned char b) {
 
 } // namespace
 
-bool encodingNamed(const char* name, EncodingSetting& setting) {
-    struct Named {
-        const char* name;
-        EncodingSetting setting;
-    };
-    for (const Named& known :
-         {Named{"auto", EncodingSetting::Auto}, Named{"utf-8", EncodingSetting::Utf8},
-          Named{"codepage", EncodingSetting::CodePage}}) {
-        if (std::strcmp(name, known.name) == 0) {
-            setting = known.setting;
-            return true;
+std::optional<EncodingSetting> encodingNamed(const char* name) {
+    if (::strcasecmp(name, "auto") == 0) {
+        return EncodingSetting::Auto;
+    }
+    if (::strcasecmp(name, "utf-8") == 0 || ::strcasecmp(name, "utf8") == 0) {
+        return EncodingSetting::Utf8;
+    }
+    if (::strcasecmp(name, "codepage") == 0) {
+        return EncodingSetting::CodePage;
+    }
+    return charsetNamed(name);
+}
+
+std::optional<EncodingSetting> charsetNamed(const char* name) {
+    const char32_t* characters = byteCharset(name);
+    if (characters == nullptr) {
+        return std::nullopt;
+    }
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        if (characters[b] != kUndefinedByte) {
+            return EncodingSetting::byteCharset(characters);
         }
     }
-    return false;
+    return EncodingSetting::Auto;
 }
 
 bool isEncodingName(const char* name) {
-    EncodingSetting ignored = EncodingSetting::Auto;
-    return encodingNamed(name, ignored);
+    return encodingNamed(name).has_value();
 }
 
 EncodingSetting encodingSetting() {
     const char* value = std::getenv("QUILLET_ENCODING");
-    EncodingSetting setting = EncodingSetting::Auto;
-    if (value != nullptr) {
-        encodingNamed(value, setting);
+    if (value == nullptr || *value == '\0') {
+        return EncodingSetting::Auto;
     }
-    return setting;
+    if (const std::optional<EncodingSetting> named = encodingNamed(value)) {
+        return *named;
+    }
+    reportNote("Ignoring QUILLET_ENCODING=%s: no 8-bit character set has that name (auto is "
+               "used)\n",
+               printableName(value).c_str());
+    return EncodingSetting::Auto;
 }
 
 bool isValidUtf8(const char* data, size_t n, bool whole) {
@@ -121,7 +138,7 @@ size_t utf8CharLength(const char* data, size_t n) {
 TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n, bool whole,
                             size_t& bom) {
     bom = 0;
-    if (setting == EncodingSetting::CodePage) {
+    if (setting.kind == EncodingSetting::Kind::CodePage) {
         return TextEncoding::CodePage;
     }
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
@@ -137,8 +154,11 @@ TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n,
         bom = 2;
         return TextEncoding::Utf16Be;
     }
-    if (setting == EncodingSetting::Utf8) {
+    if (setting.kind == EncodingSetting::Kind::Utf8) {
         return TextEncoding::Utf8;
+    }
+    if (setting.kind == EncodingSetting::Kind::ByteCharset) {
+        return TextEncoding::ByteCharset;
     }
     return looksLikeUtf8(data, n, whole) ? TextEncoding::Utf8 : TextEncoding::CodePage;
 }
@@ -200,8 +220,8 @@ bool utf8Locale() {
 }
 
 TextDecoder::TextDecoder(TextEncoding encoding, const unsigned char* table,
-                         unsigned char substitute)
-    : encoding_(encoding), table_(table), substitute_(substitute) {}
+                         unsigned char substitute, const char32_t* charset)
+    : encoding_(encoding), table_(table), substitute_(substitute), charset_(charset) {}
 
 size_t TextDecoder::decode(char* data, size_t n, bool end) {
     unsigned char* out = reinterpret_cast<unsigned char*>(data) - kCarry;
@@ -222,6 +242,8 @@ size_t TextDecoder::decode(char* data, size_t n, bool end) {
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16Be:
         return decodeUtf16(from, stop, out, end);
+    case TextEncoding::ByteCharset:
+        return decodeByteCharset(from, stop, out);
     }
     return 0;
 }
@@ -327,5 +349,28 @@ size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* sto
             std::memcpy(pending_, r, pendingLen_);
         }
     }
+    return static_cast<size_t>(w - start);
+}
+
+size_t TextDecoder::decodeByteCharset(const unsigned char* r, const unsigned char* stop,
+                                      unsigned char* w) {
+    unsigned char* const start = w;
+    // In locals, as in decodeUtf8: stores through w may alias the members.
+    const char32_t* const charset = charset_;
+    const unsigned char* const table = table_;
+    const unsigned char substitute = substitute_;
+    uint64_t unmappable = 0;
+    for (; r < stop; ++r) {
+        const char32_t c = charset[*r];
+        unsigned char m = 0; // C1 controls print nothing
+        if (c < 0x80) {
+            m = controlFree(static_cast<unsigned char>(c));
+        } else if (c >= 0xA0) {
+            m = c < 0x10000 ? table[c] : substitute;
+            unmappable += m == substitute ? 1 : 0;
+        }
+        *w++ = m;
+    }
+    unmappable_ += unmappable;
     return static_cast<size_t>(w - start);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // How an input's bytes become the bytes of the page loop.
 enum class TextEncoding : unsigned char {
@@ -12,24 +13,50 @@ enum class TextEncoding : unsigned char {
     Utf8,
     Utf16Le,
     Utf16Be,
+    ByteCharset, // an 8-bit character set: each byte one character (see byteCharset)
 };
 
-// QUILLET_ENCODING: "utf-8", "codepage", or auto (the default, also for unset, empty or
-// unknown values).
-enum class EncodingSetting : unsigned char { Auto, Utf8, CodePage };
+// How the inputs are to be read (QUILLET_ENCODING, the CUPS charset): auto, UTF-8, code-page
+// bytes, or an 8-bit character set, which alone carries its characters.
+struct EncodingSetting {
+    enum class Kind : unsigned char { Auto, Utf8, CodePage, ByteCharset };
+    Kind kind = Kind::Auto;
+    const char32_t* charset = nullptr; // ByteCharset: the 256 characters of byteCharset
 
-// The setting from the environment; never fails.
+    static const EncodingSetting Auto;
+    static const EncodingSetting Utf8;
+    static const EncodingSetting CodePage;
+    // The setting for an 8-bit set's characters (from byteCharset, not null).
+    static EncodingSetting byteCharset(const char32_t* characters) {
+        return {Kind::ByteCharset, characters};
+    }
+    bool operator==(const EncodingSetting&) const = default;
+};
+inline constexpr EncodingSetting EncodingSetting::Auto{Kind::Auto, nullptr};
+inline constexpr EncodingSetting EncodingSetting::Utf8{Kind::Utf8, nullptr};
+inline constexpr EncodingSetting EncodingSetting::CodePage{Kind::CodePage, nullptr};
+
+// The setting of a character set iconv knows by name (in any letter case): an 8-bit set's
+// bytes are read as its characters; ASCII (a set without bytes above 127) leaves it to
+// auto, since text called ASCII often is not. Nullopt for any other name (unknown to iconv,
+// more than one byte per character). Never fails.
+std::optional<EncodingSetting> charsetNamed(const char* name);
+
+// The setting a name gives, in any letter case: "auto", "utf-8" (or "utf8"), "codepage", or
+// a character set as charsetNamed reads it; nullopt for any other name. Never fails.
+std::optional<EncodingSetting> encodingNamed(const char* name);
+
+// The setting QUILLET_ENCODING gives: auto when unset or empty; for a name encodingNamed does
+// not know one line on standard error, and auto. Never fails.
 EncodingSetting encodingSetting();
-// The setting a name gives ("auto", "utf-8", "codepage", as QUILLET_ENCODING takes them);
-// false, with setting unchanged, for any other name.
-bool encodingNamed(const char* name, EncodingSetting& setting);
 // True when encodingNamed takes the name.
 bool isEncodingName(const char* name);
 
 // The encoding of an input from its first n bytes (whole: the input ends there), and in bom
 // the length of a byte-order mark to skip. Auto: a UTF-8 mark, or text that looksLikeUtf8,
 // is UTF-8; a UTF-16 mark of either order is UTF-16; anything else is code-page bytes.
-// Utf8: UTF-16 by its mark, else UTF-8. CodePage: always code page.
+// Utf8: UTF-16 by its mark, else UTF-8. ByteCharset: UTF-8 or UTF-16 by its mark, else the
+// set's bytes. CodePage: always code page.
 TextEncoding detectEncoding(EncodingSetting setting, const char* data, size_t n, bool whole,
                             size_t& bom);
 
@@ -64,15 +91,18 @@ bool utf8Locale();
 // not valid UTF-8 stay as they are. Control characters keep their meaning (tab, line feed,
 // form feed, carriage return, Ctrl-Z) through the table. CodePage decoding only turns the
 // control bytes that print nothing into byte 0 (for code-page inputs of documents whose
-// control slots carry glyphs).
+// control slots carry glyphs). The bytes of an 8-bit set become their characters, which then
+// go through the table as those of UTF-8 text do.
 class TextDecoder {
   public:
     // Bytes a caller must leave free before the data it passes to decode.
     static constexpr size_t kCarry = 4;
 
     // table: 65536 entries (unused for CodePage); substitute: the byte of the characters
-    // nothing can print.
-    TextDecoder(TextEncoding encoding, const unsigned char* table, unsigned char substitute);
+    // nothing can print; charset: for ByteCharset the 256 characters of the bytes (see
+    // byteCharset; a byte the set leaves undefined gets the substitute).
+    TextDecoder(TextEncoding encoding, const unsigned char* table, unsigned char substitute,
+                const char32_t* charset = nullptr);
 
     // Decodes the n bytes at data; kCarry bytes before data must be writable. The result
     // starts at data - kCarry; returns its length. A sequence cut by the end of the data is
@@ -88,6 +118,7 @@ class TextDecoder {
                       bool end);
     size_t decodeUtf16(const unsigned char* r, const unsigned char* stop, unsigned char* w,
                        bool end);
+    size_t decodeByteCharset(const unsigned char* r, const unsigned char* stop, unsigned char* w);
     unsigned char map(uint32_t c) {
         const unsigned char b = c < 0x10000 ? table_[c] : substitute_;
         unmappable_ += b == substitute_ ? 1 : 0;
@@ -97,6 +128,7 @@ class TextDecoder {
     TextEncoding encoding_;
     const unsigned char* table_;
     unsigned char substitute_;
+    const char32_t* charset_;
     unsigned char pending_[kCarry] = {};
     size_t pendingLen_ = 0;
     uint64_t unmappable_ = 0;

@@ -160,7 +160,8 @@ TEST(CommandLine, ErrorsWriteOneExactLineAndEndWithStatusOne) {
          false},
         {{"--wrap=yes"}, "Option --wrap takes no value\n", 1, false},
         {{"--encoding=latin-1"},
-         "Option --encoding must be followed by one of: auto, utf-8, codepage\n",
+         "Option --encoding must be followed by one of: auto, utf-8, codepage or an 8-bit "
+         "character set\n",
          1,
          false},
         {{"--code-page=1252", "-onodir/x.ps"},

@@ -1,6 +1,7 @@
 // texttoquillet alone, as CUPS runs it: texttoquillet job user title copies options [file],
 // the document on standard output, "ERROR: " lines and status 1 on failure. The settings a
 // job's options bring about are read from the document's prolog, setup and pages.
+#include "testsupport/ghostscript.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,36 @@ TEST_F(TextToQuillet, DocumentFormatCharsetDecidesHowTheTextIsRead) {
         ASSERT_EQ(r.status, 0) << c.options << r.err;
         EXPECT_TRUE(contains(r.out, c.shows)) << c.options;
         EXPECT_EQ(contains(r.out, pt437), c.font437) << c.options;
+    }
+}
+
+// An 8-bit charset of the document format is read as that set's characters, as
+// QUILLET_ENCODING reads it.
+TEST_F(TextToQuillet, EightBitCharsetIsReadAsItsCharacters) {
+    struct Case {
+        const char* options;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string text;
+        std::string copied; // what pdftotext gives back
+    } cases[] = {
+        {"document-format=text/plain;charset=iso-8859-1",
+         {},
+         "caf\xE9 \xFC"
+         "ber\n",
+         "caf\u00e9 \u00fcber\n"},
+        {"",
+         {{"CONTENT_TYPE", "text/plain; charset=\"windows-1252\""}},
+         "\x93ok\x94 \x80\n",
+         "\u201cok\u201d \u20ac\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ProgramResult r = filter(c.options, c.text, false, "1", c.env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string doc = dir_.write("out.ps", r.out);
+        EXPECT_EQ(testsupport::documentProblems(doc), "");
+        EXPECT_EQ(testsupport::pdfText(doc), c.copied);
     }
 }
 

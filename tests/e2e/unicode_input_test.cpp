@@ -117,6 +117,48 @@ TEST(UnicodeInput, CodePageDocumentsStayAsTheyWere) {
     EXPECT_EQ(document({"-FCourier", "pc.txt"}).find("FontInfo"), std::string::npos);
 }
 
+// QUILLET_ENCODING names an 8-bit character set: its bytes are read as its characters and
+// printed as Unicode text is; an unknown name gives one line and auto.
+TEST(UnicodeInput, TextInAnEightBitCharacterSet) {
+    struct Case {
+        const char* encoding;
+        std::string input;
+        std::string text; // what pdftotext gives back
+        std::string err = "";
+    } cases[] = {
+        // é is no longer Θ (0xE9 of code page 437).
+        {"iso-8859-1",
+         "Caf\xE9 Gr\xF6\xDF"
+         "e na\xEFve \xBD\xB0\n",
+         "Caf\u00e9 Gr\u00f6\u00dfe na\u00efve \u00bd\u00b0\n"},
+        {"windows-1252",
+         "\x93quoted\x94 \x96 \x80"
+         "5\x85\n",
+         "\u201cquoted\u201d \u2013 \u20ac5\u2026\n"},
+        {"ISO-8859-15", "\xA4 \xBD\n", "\u20ac \u0153\n"},
+        {"koi8-r", "\x82\x80\x80\x83\n\x84\x80\x80\x85\n",
+         "\u250c\u2500\u2500\u2510\n\u2514\u2500\u2500\u2518\n"},
+        {"iso-8859-7", "\xE1 \xF0 \xD3 \xC8 \xD9\n", "\u03b1 \u03c0 \u03a3 \u0398 \u03a9\n"},
+        {"iso-8859-8", "\xF9\xEC\xE5\xED!\n", "\ufffd\ufffd\ufffd\ufffd!\n",
+         "text.txt: 4 characters cannot be printed in code page 437\n"},
+        {"no-such-set", "caf\xC3\xA9\n", "caf\u00e9\n",
+         "Ignoring QUILLET_ENCODING=no-such-set: no 8-bit character set has that name (auto is "
+         "used)\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        dir.write("text.txt", c.input);
+        ProgramResult r = testsupport::runQuillet({"-oout.ps", "text.txt"}, dir.path(),
+                                                  {{"QUILLET_ENCODING", c.encoding}});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        const std::string doc = dir.file("out.ps");
+        EXPECT_EQ(testsupport::documentProblems(doc), "");
+        EXPECT_EQ(testsupport::pdfText(doc), c.text);
+    }
+}
+
 // A regular file is judged by its first bytes that are not ASCII, however far into the file
 // they come; standard input (read once) by its first 64 KB.
 TEST(UnicodeInput, AFileIsJudgedByItsFirstNonAsciiBytes) {

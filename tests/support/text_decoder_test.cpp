@@ -1,9 +1,11 @@
 // Reading Unicode text: the encoding decided from the first block, and the decoder turning
 // UTF-8 and UTF-16 into one byte per character however the text is cut into reads.
 
+#include "support/byte_charset.h"
 #include "support/text_decoder.h"
 #include "support/text_input.h"
 
+#include "testsupport/message_capture.h"
 #include "testsupport/utf16.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +29,9 @@ std::vector<unsigned char> testTable() {
 
 // Decodes text handed over in reads of `step` bytes, as TextInput does.
 std::string decodeInSteps(TextEncoding encoding, const std::string& text, size_t step,
-                          uint64_t* unmappable = nullptr) {
+                          uint64_t* unmappable = nullptr, const char32_t* charset = nullptr) {
     const std::vector<unsigned char> table = testTable();
-    TextDecoder decoder(encoding, table.data(), 127);
+    TextDecoder decoder(encoding, table.data(), 127, charset);
     std::string out;
     for (size_t at = 0; at <= text.size(); at += step) {
         const size_t n = std::min(step, text.size() - at);
@@ -56,6 +58,7 @@ TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
         std::string text;
         std::string expected;
         uint64_t unmappable;
+        const char* charset = nullptr; // ByteCharset: the set's name
     } cases[] = {
         {"UTF-8", TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x94\x80\xE2\x80\x99 \xF0\x9F\x98\x80!\n",
          "caf\x82 \xC4\x02 \x7F!\n", 1},
@@ -81,11 +84,22 @@ TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
         {"UTF-16BE", TextEncoding::Utf16Be, utf16(u"\u2019\xD800x", false) + "z", "\x02\x7Fxz", 1},
         {"code page", TextEncoding::CodePage, "\x01\x82\t\x1B\xC4\x7F",
          std::string("\0\x82\t\0\xC4\0", 6), 0},
+        // An 8-bit set's bytes as their characters: é, a C1 control, a letter the table
+        // lacks (Cyrillic in KOI8-R), an undefined byte of Windows-1252; the controls of
+        // EBCDIC, whose line feed is 0x25, keep their meaning too.
+        {"Latin-1", TextEncoding::ByteCharset, "caf\xE9\x85\x01\t\xFF\n",
+         std::string("caf\x82\0\0\t\x7F\n", 9), 1, "iso-8859-1"},
+        {"KOI8-R", TextEncoding::ByteCharset, "\xC4\xE9 \x80", "\x7F\x7F \xC4", 2, "koi8-r"},
+        {"Windows-1252", TextEncoding::ByteCharset, "\x92\x81\xE9", "\x02\x7F\x82", 1,
+         "windows-1252"},
+        {"EBCDIC", TextEncoding::ByteCharset, "\xC1\x25\x05\x0C", "A\n\t\f", 0, "IBM037"},
     };
     for (const Case& c : cases) {
+        const char32_t* charset = c.charset != nullptr ? byteCharset(c.charset) : nullptr;
+        ASSERT_EQ(charset != nullptr, c.charset != nullptr) << c.label;
         for (size_t step = 1; step <= c.text.size(); ++step) {
             uint64_t unmappable = 0;
-            EXPECT_EQ(decodeInSteps(c.encoding, c.text, step, &unmappable), c.expected)
+            EXPECT_EQ(decodeInSteps(c.encoding, c.text, step, &unmappable, charset), c.expected)
                 << c.label << ", reads of " << step;
             EXPECT_EQ(unmappable, c.unmappable) << c.label << ", reads of " << step;
         }
@@ -93,6 +107,7 @@ TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
 }
 
 TEST(TextEncodingDetection, FromTheSettingAndTheFirstBlock) {
+    const EncodingSetting latin1 = EncodingSetting::byteCharset(byteCharset("iso-8859-1"));
     struct Case {
         EncodingSetting setting;
         std::string block;
@@ -130,6 +145,13 @@ TEST(TextEncodingDetection, FromTheSettingAndTheFirstBlock) {
          "\xD6\xB7\xD3\xBD\xD5\xB8\xD4\xBE\xC6\xB5\xC7\xB6\xD1\xD2\xCF\xD0\xD8\xD7\n", true,
          TextEncoding::CodePage, 0},
         {EncodingSetting::Utf8, "\xC9\xCD", true, TextEncoding::Utf8, 0},
+        // An 8-bit set reads the bytes as its characters, unless a mark says otherwise.
+        {latin1, "caf\xC3\xA9", true, TextEncoding::ByteCharset, 0},
+        {latin1,
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         true, TextEncoding::Utf8, 3},
+        {latin1, "\xFE\xFF\0x", true, TextEncoding::Utf16Be, 2},
         {EncodingSetting::Utf8, "\xFF\xFEx\0", true, TextEncoding::Utf16Le, 2},
         {EncodingSetting::CodePage,
          "\xEF\xBB\xBF"
@@ -146,19 +168,58 @@ TEST(TextEncodingDetection, FromTheSettingAndTheFirstBlock) {
 }
 
 TEST(TextEncodingDetection, SettingFromTheEnvironment) {
+    using Kind = EncodingSetting::Kind;
     struct Case {
         const char* value;
-        EncodingSetting setting;
-    } cases[] = {{nullptr, EncodingSetting::Auto}, {"", EncodingSetting::Auto},
-                 {"auto", EncodingSetting::Auto},  {"UTF8", EncodingSetting::Auto},
-                 {"utf-8", EncodingSetting::Utf8}, {"codepage", EncodingSetting::CodePage}};
+        Kind kind;
+        char32_t e9;         // for an 8-bit set: the character of byte 0xE9
+        const char* warning; // the line on standard error
+    } cases[] = {
+        {nullptr, Kind::Auto, 0, ""},
+        {"", Kind::Auto, 0, ""},
+        {"auto", Kind::Auto, 0, ""},
+        {"utf-8", Kind::Utf8, 0, ""},
+        {"UTF8", Kind::Utf8, 0, ""},
+        {"codepage", Kind::CodePage, 0, ""},
+        // The 8-bit sets iconv knows, by any of their names and in any case.
+        {"iso-8859-1", Kind::ByteCharset, U'\u00e9', ""},
+        {"LATIN2", Kind::ByteCharset, U'\u00e9', ""},
+        {"iso-8859-5", Kind::ByteCharset, U'\u0449', ""},
+        {"ISO-8859-7", Kind::ByteCharset, U'\u03b9', ""},
+        {"windows-1251", Kind::ByteCharset, U'\u0439', ""},
+        {"koi8-r", Kind::ByteCharset, U'\u0418', ""},
+        // ASCII says nothing of the other bytes: auto.
+        {"us-ascii", Kind::Auto, 0, ""},
+        {"latin-9x", Kind::Auto, 0,
+         "Ignoring QUILLET_ENCODING=latin-9x: no 8-bit character set has that name (auto is "
+         "used)\n"},
+        // iconv knows these, but not as one byte per character.
+        {"shift_jis", Kind::Auto, 0,
+         "Ignoring QUILLET_ENCODING=shift_jis: no 8-bit character set has that name (auto is "
+         "used)\n"},
+        {"UTF-16", Kind::Auto, 0,
+         "Ignoring QUILLET_ENCODING=UTF-16: no 8-bit character set has that name (auto is "
+         "used)\n"},
+        {"ISO-2022-JP", Kind::Auto, 0,
+         "Ignoring QUILLET_ENCODING=ISO-2022-JP: no 8-bit character set has that name (auto is "
+         "used)\n"},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(unset)");
         if (c.value == nullptr) {
             unsetenv("QUILLET_ENCODING");
         } else {
             setenv("QUILLET_ENCODING", c.value, 1);
         }
-        EXPECT_EQ(encodingSetting(), c.setting) << (c.value ? c.value : "(unset)");
+        testsupport::MessageCapture messages;
+        const EncodingSetting setting = encodingSetting();
+        EXPECT_EQ(setting.kind, c.kind);
+        EXPECT_EQ(messages.text(), c.warning);
+        if (c.kind == Kind::ByteCharset) {
+            ASSERT_NE(setting.charset, nullptr);
+            EXPECT_EQ(setting.charset[0xE9], c.e9);
+            EXPECT_EQ(setting.charset['A'], U'A');
+        }
     }
     unsetenv("QUILLET_ENCODING");
 }
