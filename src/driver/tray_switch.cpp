@@ -101,6 +101,7 @@ int replaceFile(const std::string& target, const std::vector<char>& bytes,
     if (!fd.valid()) {
         return errno;
     }
+    removeOnSignal(temp);
     struct stat made;
     int err = ::fstat(fd.get(), &made) == 0 ? 0 : errno;
     if (err == 0 && (made.st_uid != identity.owner || made.st_gid != identity.group) &&
@@ -121,6 +122,7 @@ int replaceFile(const std::string& target, const std::vector<char>& bytes,
     if (err != 0) {
         ::unlink(temp.c_str());
     }
+    forgetOnSignal();
     return err;
 }
 

@@ -273,6 +273,8 @@ FileDescriptor DocumentOutput::openFile(const char* name) {
         (void)ignored;
     }
     ::fchmod(fd.get(), exists ? st.st_mode & 0777 : newFileMode());
+    // A run ended by a signal leaves the earlier file, and no temporary file beside it.
+    removeOnSignal(temp);
     temp_ = temp;
     target_ = target;
     return fd;
@@ -299,6 +301,7 @@ bool DocumentOutput::close() {
         if (!ok) {
             ::unlink(temp_.c_str());
         }
+        forgetOnSignal();
         temp_.clear();
     }
     if (!closed_ && !ok) {

@@ -10,3 +10,13 @@
 // directory of target; returns its descriptor and stores its path in path, or returns an
 // empty owner with errno set (the directory is missing or may not be written).
 FileDescriptor createBeside(const std::string& target, std::string& path);
+
+// Removes the file at path if SIGTERM, SIGHUP, SIGINT or SIGQUIT ends the program before
+// forgetOnSignal(): the handler removes it and the signal then ends the program as it would
+// have (a signal the program ignores stays ignored). For the one temporary file being
+// written: a later call replaces the path. Never fails (a path of PATH_MAX bytes or more is
+// not removed).
+void removeOnSignal(const std::string& path);
+// Stops removing the file named to removeOnSignal and gives the signals back their earlier
+// actions. Never fails; safe to call without removeOnSignal.
+void forgetOnSignal();
