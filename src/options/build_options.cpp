@@ -4,9 +4,11 @@
 #include "options/system_paper.h"
 #include "support/build_info.h"
 #include "support/file_names.h"
+#include "support/messages.h"
 #include "support/text_decoder.h"
 #include "support/tray_marker.h"
 
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -124,7 +126,13 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
 bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files,
                   ScreenRunner runScreen, NameExpander expandNames) {
     // The system's paper is the starting value that QUILLET.CFG and -p may change.
-    options.paperSize = systemPaperSize();
+    std::string unknownPaper;
+    options.paperSize = systemPaperSize(kSystemPaperFile, &unknownPaper);
     OptionTable table(options, trayOptionsShown());
-    return runOptions(table.set, argc, argv, files, runScreen, expandNames);
+    const bool ok = runOptions(table.set, argc, argv, files, runScreen, expandNames);
+    // Said only when the system's paper is the one printed on.
+    if (ok && !unknownPaper.empty() && options.paperSize == 'l') {
+        reportNote("%s\n", unknownPaper.c_str());
+    }
+    return ok;
 }

@@ -1,5 +1,7 @@
 #include "options/system_paper.h"
 
+#include "support/console.h"
+
 #include "support/file_descriptor.h"
 
 #include <cerrno>
@@ -17,8 +19,8 @@ bool isBlank(char c) {
 }
 
 // The paper letter for the word that starts text, up to a blank or a zero byte ('l' for any
-// other name).
-char paperNamed(std::string_view text) {
+// other name, and then that word in unknown when it is not null).
+char paperNamed(std::string_view text, std::string* unknown) {
     size_t n = 0;
     while (n < text.size() && text[n] != '\0' && !isBlank(text[n])) {
         ++n;
@@ -32,6 +34,9 @@ char paperNamed(std::string_view text) {
             return known.paper;
         }
     }
+    if (unknown != nullptr && n > 0) {
+        unknown->assign(text.data(), n);
+    }
     return 'l';
 }
 
@@ -39,7 +44,7 @@ char paperNamed(std::string_view text) {
 // the file cannot be read or holds no word in its first kPaperFileLimit bytes. Opened
 // without blocking and read only that far, so that a FIFO or a device (/dev/zero) named by
 // PAPERCONF cannot stop the run.
-bool paperInFile(const char* path, char& paper) {
+bool paperInFile(const char* path, char& paper, std::string* unknown) {
     FileDescriptor file = FileDescriptor::open(path, O_RDONLY | O_NONBLOCK);
     if (!file.valid()) {
         return false;
@@ -58,12 +63,12 @@ bool paperInFile(const char* path, char& paper) {
         }
         n += static_cast<size_t>(got);
     }
-    return paperInText(std::string_view(text, n), whole, paper);
+    return paperInText(std::string_view(text, n), whole, paper, unknown);
 }
 
 } // namespace
 
-bool paperInText(std::string_view text, bool whole, char& paper) {
+bool paperInText(std::string_view text, bool whole, char& paper, std::string* unknown) {
     // Without the end of the text, its last line may go on beyond it: only whole lines count.
     if (!whole) {
         const size_t lastEnd = text.rfind('\n');
@@ -78,29 +83,34 @@ bool paperInText(std::string_view text, bool whole, char& paper) {
             ++start;
         }
         if (start < line.size() && line[start] != '#' && line[start] != '\0') {
-            paper = paperNamed(line.substr(start));
+            paper = paperNamed(line.substr(start), unknown);
             return true;
         }
     }
     return false;
 }
 
-char systemPaperSize(const char* systemFile) {
+char systemPaperSize(const char* systemFile, std::string* warning) {
+    std::string unknown;
+    std::string source;
+    char paper = 'l';
     const char* size = std::getenv("PAPERSIZE");
+    const char* conf = std::getenv("PAPERCONF");
     if (size != nullptr && *size != '\0') {
         std::string_view named(size);
         while (!named.empty() && isBlank(named.front())) {
             named.remove_prefix(1);
         }
-        return paperNamed(named);
+        paper = paperNamed(named, &unknown);
+        source = "PAPERSIZE";
+    } else if (conf != nullptr && *conf != '\0' && paperInFile(conf, paper, &unknown)) {
+        source = conf;
+    } else if (systemFile != nullptr && paperInFile(systemFile, paper, &unknown)) {
+        source = systemFile;
     }
-    char paper = 'l';
-    const char* conf = std::getenv("PAPERCONF");
-    if (conf != nullptr && *conf != '\0' && paperInFile(conf, paper)) {
-        return paper;
+    if (warning != nullptr && !unknown.empty()) {
+        *warning = "Unknown paper size " + printableName(unknown.c_str()) + " in " +
+                   printableName(source.c_str()) + ": printing on Letter";
     }
-    if (systemFile != nullptr && paperInFile(systemFile, paper)) {
-        return paper;
-    }
-    return 'l';
+    return paper;
 }

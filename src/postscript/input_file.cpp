@@ -36,12 +36,21 @@ void InputFile::open(const char* name) {
 }
 
 void InputFile::examine(EncodingSetting setting) {
-    if (setting == EncodingSetting::CodePage || !in.isOpen()) {
+    if (!in.isOpen()) {
         return;
     }
     size_t n = 0, bom = 0;
     bool whole = false;
     const char* block = in.firstBlock(n, whole);
+    // UTF-16 text is full of NUL bytes; whatever the setting, it is not what looks binary.
+    if (std::memchr(block, 0, n) != nullptr) {
+        size_t mark = 0;
+        const TextEncoding detected = detectEncoding(EncodingSetting::Auto, block, n, whole, mark);
+        looksBinary = detected != TextEncoding::Utf16Le && detected != TextEncoding::Utf16Be;
+    }
+    if (setting == EncodingSetting::CodePage) {
+        return;
+    }
     if (setting == EncodingSetting::Auto && !whole && !readOnce &&
         findNonAscii(block, block + n) == block + n) {
         // A regular file is judged by its first bytes that are not ASCII, wherever they lie:

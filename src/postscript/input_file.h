@@ -18,6 +18,8 @@ struct InputFile {
     bool readOnce = false; // not a regular file: its first block cannot be read again
     TextEncoding encoding = TextEncoding::CodePage;
     const char32_t* charset = nullptr; // ByteCharset: the characters of its bytes
+    // The first block holds a NUL byte and is not UTF-16 text: a binary file, most likely.
+    bool looksBinary = false;
     std::optional<TextDecoder> decoder;
 
     // Opens the input ("-" is standard input, dated by the run; others by their modification
@@ -26,7 +28,8 @@ struct InputFile {
     // Reads the first block (kept for the reading) and decides the encoding; the byte-order
     // mark is not printed. A regular file whose first block is all ASCII is judged by the
     // block from its first other byte on, read ahead and then read again from the start.
-    // Nothing is read for the codepage setting.
+    // Also tells whether the first block looks binary; the encoding stays code page for the
+    // codepage setting.
     void examine(EncodingSetting setting);
     // Sets up the reading for a document of the code page: Unicode text through the code
     // page's table; with extraGlyphs, code-page bytes with their control codes as byte 0.

@@ -571,6 +571,10 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     // the path is then only the scheduler's spool file); a failure to read names the path.
     const std::string shown =
         printableName(headerName != nullptr ? headerName : file->path.c_str());
+    if (file->looksBinary) {
+        reportNote("%s: this looks like a binary file (it holds NUL bytes); printed as text\n",
+                   shown.c_str());
+    }
     if (context_.progress != nullptr) {
         std::fputs(shown.c_str(), context_.progress);
     }

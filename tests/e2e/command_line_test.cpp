@@ -431,3 +431,48 @@ TEST(CommandLine, ADirectoryIsRefusedByNameAndTheOtherFilesPrint) {
         EXPECT_EQ(std::filesystem::exists(dir.file("out.ps")), c.printed) << c.args[1];
     }
 }
+
+// Warnings that do not stop the run: one line each on standard error, status 0, the
+// document as it would be without them.
+TEST(CommandLine, WarningsOfOddInputsAndAnUnknownSystemPaper) {
+    TempDir dir;
+    dir.write("a.txt", "text\n");
+    dir.write("bin.dat", std::string("ELF\0\0\1text\n", 11));
+    dir.write("u16.txt", std::string("\xFF\xFEh\0i\0\n\0", 8));
+    dir.write("a5conf", "# paper\na5\n");
+    using Env = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::vector<std::string> args;
+        Env env;
+        std::string err;
+        const char* paper; // the document's paper
+    };
+    const std::vector<Case> cases = {
+        {{"bin.dat"},
+         {},
+         "bin.dat: this looks like a binary file (it holds NUL bytes); printed as text\n",
+         "Letter"},
+        {{"u16.txt"}, {}, "", "Letter"},
+        {{"--encoding=codepage", "u16.txt"}, {}, "", "Letter"},
+        {{"a.txt"},
+         {{"PAPERSIZE", "a5"}},
+         "Unknown paper size a5 in PAPERSIZE: printing on Letter\n",
+         "Letter"},
+        {{"a.txt"},
+         {{"PAPERSIZE", ""}, {"PAPERCONF", dir.file("a5conf")}},
+         "Unknown paper size a5 in " + dir.file("a5conf") + ": printing on Letter\n",
+         "Letter"},
+        {{"-pa", "a.txt"}, {{"PAPERSIZE", "a5"}}, "", "A4"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("-oout.ps");
+        ProgramResult r = runQuillet(args, dir.path(), c.env);
+        EXPECT_EQ(r.status, 0) << c.args[0];
+        EXPECT_EQ(r.err, c.err) << c.args[0];
+        const std::string doc = testsupport::readFile(dir.file("out.ps"));
+        EXPECT_NE(doc.find(std::string("%%DocumentPaperSizes: ") + c.paper + "\n"),
+                  std::string::npos)
+            << c.args[0];
+    }
+}

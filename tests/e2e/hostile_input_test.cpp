@@ -99,7 +99,10 @@ TEST(HostileInput, OddAndHugeInputFiles) {
              }
              return printOne(d, bytes + "\n" + bytes);
          },
-         {0, "in.txt: 2 lines were cut at the right margin (-W wraps them)\n", 1}},
+         {0,
+          "in.txt: this looks like a binary file (it holds NUL bytes); printed as text\n"
+          "in.txt: 2 lines were cut at the right margin (-W wraps them)\n",
+          1}},
         {"a 10 MB line",
          [&](const TempDir& d) { return printOne(d, tenMegabytes + "\n"); },
          {0, "in.txt: 1 line was cut at the right margin (-W wraps it)\n", 1}},
