@@ -95,7 +95,8 @@ bool mayReplaceSeparated(const char* name) {
 
 // The invalid-option message; returns false.
 bool reportInvalid(const char* token) {
-    reportError("Error: Invalid option %s\nType quillet --help for the list of options\n", token);
+    reportError("Error: Invalid option %s\nType quillet --help for the list of options\n",
+                printableName(token).c_str());
     return false;
 }
 

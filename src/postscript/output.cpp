@@ -4,6 +4,7 @@
 #include "support/file_names.h"
 #include "support/messages.h"
 #include "support/temp_beside.h"
+#include "support/text_decoder.h"
 
 #include <cerrno>
 #include <climits>
@@ -26,20 +27,16 @@ namespace {
 // end lines like line feeds, and every other control character becomes '?' (so the words
 // cannot drive the user's terminal).
 std::string shownAsText(const std::string& text) {
-    std::string shown;
-    shown.reserve(text.size());
+    std::string lines;
+    lines.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r') {
-            if (i + 1 == text.size() || text[i + 1] != '\n') {
-                shown += '\n';
-            }
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            shown += c == '\n' || c == '\t' || (byte >= 32 && byte != 127) ? c : '?';
+        if (text[i] != '\r') {
+            lines += text[i];
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            lines += '\n';
         }
     }
-    return shown;
+    return terminalSafe(lines, utf8Locale(), true);
 }
 
 // What a spooler wrote on its standard error, as one line for our message: its non-empty

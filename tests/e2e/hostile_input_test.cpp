@@ -208,6 +208,48 @@ TEST(HostileInput, FileNamesCannotWriteIntoTheDocument) {
     }
 }
 
+// Outside text quoted in a message cannot drive the terminal: C0 and C1 controls and the
+// bidirectional overrides are shown as '?' (C1 as UTF-8 in a UTF-8 locale, as raw bytes in
+// any other).
+TEST(HostileInput, ControlCharactersInMessagesAreShownAsQuestionMarks) {
+    const std::vector<std::pair<std::string, std::string>> utf8 = {{"LC_ALL", "C.UTF-8"}};
+    const std::vector<std::pair<std::string, std::string>> plain = {{"LC_ALL", "C"}};
+    auto named = [](const std::string& word) {
+        return [word](const TempDir& d) {
+            d.write("a.txt", "text\n");
+            return std::vector<std::string>{"-oout.ps", word};
+        };
+    };
+    const Row rows[] = {
+        {"a C1 CSI in a name, UTF-8 locale",
+         named("\xc2\x9b"
+               "31mnone"),
+         {1, "No files matching ?31mnone\n", kNoDocument},
+         utf8},
+        {"a raw C1 CSI in a name, C locale",
+         named("\x9b"
+               "31m\xc2\x9bnone"),
+         {1, "No files matching ?31m\xc2?none\n", kNoDocument},
+         plain},
+        {"bidi override and isolate in a name",
+         named("\xe2\x80\xae"
+               "txt.exe\xe2\x81\xa6none"),
+         {1, "No files matching ?txt.exe?none\n", kNoDocument},
+         utf8},
+        {"an invalid option with escapes",
+         named("-\x1b[2J\xc2\x9b"
+               "1m"),
+         {1,
+          "Error: Invalid option -?[2J?1m\n"
+          "Type quillet --help for the list of options\n",
+          kNoDocument},
+         utf8},
+    };
+    for (const Row& row : rows) {
+        runRow(row);
+    }
+}
+
 TEST(HostileInput, UnreadableFileEndsWithItsMessageAfterTheDocument) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "running as root: a mode-000 file stays readable";

@@ -112,8 +112,10 @@ class SpoolerCommand : public ::testing::Test {
             dir_.write(folder + "/" + name, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body + "\n");
         chmod(path.c_str(), 0755);
     }
+    // Runs quillet in a UTF-8 locale, so that what is shown of the spooler's words is known.
     ProgramResult quillet(const std::string& path) {
-        return runQuillet({kFixture}, kFixtureDir, {{"PATH", path}, {"SPOOLED", spooled()}});
+        return runQuillet({kFixture}, kFixtureDir,
+                          {{"PATH", path}, {"SPOOLED", spooled()}, {"LC_ALL", "C.UTF-8"}});
     }
     std::string spooled() const { return dir_.file("spooled.ps"); }
 
@@ -152,6 +154,9 @@ TEST_F(SpoolerCommand, FailingSpoolerIsOneLineWithStatusOne) {
         {"terminal escapes in the complaint",
          "printf 'lp: \\033]0;owned\\007no\\tqueue\\033[2J\\n' >&2; exit 1",
          "Error writing PRN: lp: ?]0;owned?no queue?[2J\n"},
+        {"a C1 control and a bidi override in the complaint",
+         "printf 'lp: \\302\\23331m\\342\\200\\256no queue\\n' >&2; exit 1",
+         "Error writing PRN: lp: ?31m?no queue\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
