@@ -65,9 +65,12 @@ void InputFile::examine(EncodingSetting setting) {
     in.dropFirstBytes(bom);
 }
 
-void InputFile::startReading(int codePage, bool extraGlyphs) {
-    header = shownName(path.c_str(), codePage);
-    if (encoding != TextEncoding::CodePage || extraGlyphs) {
+void InputFile::startReading(int codePage, bool extraGlyphs, bool latinFont) {
+    header = shownName(path.c_str(), codePage, latinFont);
+    if (latinFont && encoding != TextEncoding::CodePage) {
+        decoder.emplace(encoding, latinTable(), kLatinSubstitute, charset);
+        in.setDecoder(&*decoder);
+    } else if (encoding != TextEncoding::CodePage || extraGlyphs) {
         decoder.emplace(encoding, unicodeTable(codePage), kSubstituteByte, charset);
         in.setDecoder(&*decoder);
     }

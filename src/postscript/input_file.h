@@ -33,5 +33,7 @@ struct InputFile {
     void examine(EncodingSetting setting);
     // Sets up the reading for a document of the code page: Unicode text through the code
     // page's table; with extraGlyphs, code-page bytes with their control codes as byte 0.
-    void startReading(int codePage, bool extraGlyphs);
+    // With latinFont (another font, re-encoded for Unicode input) Unicode text and the
+    // header name go through latinTable instead.
+    void startReading(int codePage, bool extraGlyphs, bool latinFont = false);
 };

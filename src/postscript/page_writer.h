@@ -77,8 +77,10 @@ class PageWriter {
 struct DocumentSettings {
     const char* fontName = "Quillet"; // the -F font, zero-terminated (may hold any bytes)
     size_t fontNameLength = 7;
-    int codePage = 437;          // codes 128 to 255 of the glyph font
-    bool unicodeGlyphs = false;  // the glyph font carries the extra glyphs in control slots
+    int codePage = 437; // codes 128 to 255 of the glyph font
+    // Some input is Unicode text: the glyph font carries the extra glyphs in control slots;
+    // another font is re-encoded for Latin-1 and Windows-1252 (kLatinGlyphNames).
+    bool unicodeGlyphs = false;
     bool paperSizeBlock = true;  // select the paper and its tray (PostScript only)
     const char* title = "stdin"; // the first file's name as shown
     // Whether the font is the document's own glyph font.

@@ -563,9 +563,12 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
         file->open(path);
         file->examine(context_.encoding);
     }
-    file->startReading(context_.codePage, unicodeGlyphs_);
+    // Another font is re-encoded for Latin-1 when some input is Unicode text.
+    const bool glyphFont = options_->fontName.equals("Quillet");
+    const bool latinFont = unicodeGlyphs_ && !glyphFont;
+    file->startReading(context_.codePage, unicodeGlyphs_ && glyphFont, latinFont);
     if (headerName != nullptr) {
-        file->header = shownName(headerName, context_.codePage);
+        file->header = shownName(headerName, context_.codePage, latinFont);
     }
     // Notes name the file as its headers do when a name is given (a print server's job title:
     // the path is then only the scheduler's spool file); a failure to read names the path.
@@ -586,7 +589,11 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     int err = file->openError != 0 ? file->openError : file->in.readError();
     file->in.close();
     const uint64_t unprintable = file->decoder ? file->decoder->unmappable() : 0;
-    if (unprintable != 0) {
+    if (unprintable != 0 && latinFont) {
+        reportNote("%s: %llu character%s cannot be printed in font %s\n", shown.c_str(),
+                   static_cast<unsigned long long>(unprintable), unprintable == 1 ? "" : "s",
+                   printableName(options_->fontName.c_str()).c_str());
+    } else if (unprintable != 0) {
         reportNote("%s: %llu character%s cannot be printed in code page %d\n", shown.c_str(),
                    static_cast<unsigned long long>(unprintable), unprintable == 1 ? "" : "s",
                    context_.codePage);

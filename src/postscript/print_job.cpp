@@ -27,8 +27,7 @@ PrintJob::~PrintJob() = default;
 
 void PrintJob::examineInputs(OwningPtrArray<DynString>& files) {
     const EncodingSetting setting = context_.encoding;
-    // Other fonts have no glyphs in the control slots: their inputs are read as they are.
-    if (setting == EncodingSetting::CodePage || !options_->fontName.equals("Quillet")) {
+    if (setting == EncodingSetting::CodePage) {
         return;
     }
     for (const DynString* name : files) {

@@ -2,11 +2,13 @@
 
 #include "postscript/glyph_font.h"
 #include "postscript/ps_string.h"
+#include "postscript/unicode_map.h"
 #include "support/build_info.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -23,6 +25,23 @@ bool isPlainName(const char* name, size_t n) {
 }
 
 constexpr char kShow[] = "out\n";
+
+// After the font on the stack: a copy of it named QuilletLatin whose codes 128 to 255 are
+// kLatinGlyphNames and whose 39 and 96 are the straight quote and the grave (not the
+// typographic quotes of the standard encoding), left on the stack for findfont.
+void writeLatinEncoding(OutStream& o) {
+    o.puts(" findfont dup length dict begin{1 index/FID ne{def}{pop pop}ifelse}forall\n"
+           "/Encoding StandardEncoding 256 array copy dup 39/quotesingle put dup 96/grave put\n"
+           "dup 128[");
+    for (size_t i = 0; i < std::size(kLatinGlyphNames); ++i) {
+        o.put('/');
+        o.puts(kLatinGlyphNames[i]);
+        if (i % 8 == 7 && i + 1 < std::size(kLatinGlyphNames)) {
+            o.put('\n');
+        }
+    }
+    o.puts("]putinterval def\ncurrentdict end/QuilletLatin exch definefont pop/QuilletLatin");
+}
 
 } // namespace
 
@@ -68,6 +87,9 @@ void PostScriptWriter::writeSetup(const DocumentSettings& settings) {
         o.put('(');
         writeNameStringBody(o, settings.fontName, settings.fontNameLength);
         o.puts(")cvn");
+    }
+    if (!settings.glyphFont() && settings.unicodeGlyphs) {
+        writeLatinEncoding(o);
     }
     o.puts(" findfont fontSize scalefont setfont\n");
     if (settings.paperSizeBlock) {

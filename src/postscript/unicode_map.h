@@ -15,6 +15,19 @@ inline constexpr unsigned char kSubstituteByte = 127;
 // once per code page; never fails.
 const unsigned char* unicodeTable(int codePage);
 
+// What a font other than the glyph font prints for characters it has no glyph for.
+inline constexpr unsigned char kLatinSubstitute = '?';
+
+// The glyph names of codes 128 to 255 of another font re-encoded for Unicode input: the
+// Windows-1252 punctuation and letters, then Latin-1 (".notdef" where Windows-1252 has none).
+extern const char* const kLatinGlyphNames[128];
+
+// 65536 bytes, as unicodeTable, for another font re-encoded for Unicode input: ASCII, the
+// Latin-1 letters and signs and the Windows-1252 characters at their Windows-1252 bytes; 0
+// for control characters; kLatinSubstitute for everything else. Built once; never fails.
+const unsigned char* latinTable();
+
 // A file name as the document shows it: in a UTF-8 locale, a name that is valid UTF-8 is
-// turned into the code page's bytes; any other name (ASCII too) keeps its bytes.
-std::string shownName(const char* name, int codePage);
+// turned into the code page's bytes (with latinFont, another font re-encoded for Unicode
+// input, into latinTable's); any other name (ASCII too) keeps its bytes.
+std::string shownName(const char* name, int codePage, bool latinFont = false);

@@ -113,8 +113,13 @@ TEST(UnicodeInput, CodePageDocumentsStayAsTheyWere) {
     EXPECT_NE(mixed.find("(Gr\x94\xE1"
                          "e \xC9\xCD\xBB)out"),
               std::string::npos);
-    // Another font: the bytes as they are, no glyph font.
-    EXPECT_EQ(document({"-FCourier", "pc.txt"}).find("FontInfo"), std::string::npos);
+    // Another font: the bytes as they are, no glyph font, the font as it is.
+    const std::string otherFont = document({"-FCourier", "pc.txt"});
+    EXPECT_EQ(otherFont.find("FontInfo"), std::string::npos);
+    EXPECT_EQ(otherFont.find("QuilletLatin"), std::string::npos);
+    EXPECT_NE(otherFont.find("(Gr\x94\xE1"
+                             "e \xC9\xCD\xBB\x01)out"),
+              std::string::npos);
 }
 
 // QUILLET_ENCODING names an 8-bit character set: its bytes are read as its characters and
@@ -151,6 +156,53 @@ TEST(UnicodeInput, TextInAnEightBitCharacterSet) {
         dir.write("text.txt", c.input);
         ProgramResult r = testsupport::runQuillet({"-oout.ps", "text.txt"}, dir.path(),
                                                   {{"QUILLET_ENCODING", c.encoding}});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        const std::string doc = dir.file("out.ps");
+        EXPECT_EQ(testsupport::documentProblems(doc), "");
+        EXPECT_EQ(testsupport::pdfText(doc), c.text);
+    }
+}
+
+// With another font, Unicode text is decoded too: the font is re-encoded for Latin-1 and the
+// Windows-1252 punctuation, and other characters print as ?, counted in one line.
+TEST(UnicodeInput, AnotherFontPrintsLatinOneAndWindowsPunctuation) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        std::string input;
+        std::string text; // what pdftotext gives back
+        std::string err = "";
+        std::vector<std::pair<std::string, std::string>> env = {};
+    } cases[] = {
+        {"Latin-1",
+         {"-FCourier"},
+         "Caf\u00e9 Gr\u00f6\u00dfe \u00bfS\u00ed? \u00c5\u00e6\u00f8 \u00ff\n",
+         "Caf\u00e9 Gr\u00f6\u00dfe \u00bfS\u00ed? \u00c5\u00e6\u00f8 \u00ff\n"},
+        {"Windows-1252 punctuation and ASCII quotes",
+         {"-FCourier"},
+         "\u201cit\u2019s\u201d \u2013 \u2014 \u2026 \u2022 \u0153 \u0160 \u2122 it's `x`\n",
+         "\u201cit\u2019s\u201d \u2013 \u2014 \u2026 \u2022 \u0153 \u0160 \u2122 it's `x`\n"},
+        {"other characters",
+         {"-FTimes-Roman"},
+         "caf\u00e9 \u03b1\u0416 \u65e5 \u2500\n",
+         "caf\u00e9 ?? ? ?\n",
+         "text.txt: 4 characters cannot be printed in font Times-Roman\n"},
+        {"UTF-16", {"-FHelvetica"}, "\xFF\xFE" + utf16(u"na\u00efve\n", true), "na\u00efve\n"},
+        {"8-bit set",
+         {"-FCourier"},
+         "\xE9t\xE9\n",
+         "\u00e9t\u00e9\n",
+         "",
+         {{"QUILLET_ENCODING", "iso-8859-1"}}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        dir.write("text.txt", c.input);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-oout.ps", "text.txt"});
+        ProgramResult r = testsupport::runQuillet(args, dir.path(), c.env);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, c.err);
         const std::string doc = dir.file("out.ps");
