@@ -119,6 +119,11 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
         if (set.helpAsked()) {
             return false;
         }
+        for (const Option* option : set) {
+            if (!option->checkFromDialog()) {
+                return false;
+            }
+        }
     }
     return expandNames(names, files);
 }

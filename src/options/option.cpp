@@ -132,12 +132,19 @@ bool isPostScriptFontName(const char* name) {
     return n != 0;
 }
 
+namespace {
+const char kFontNameKind[] = "a font name of at most 127 bytes without % or control characters";
+} // namespace
+
 bool FontNameOption::take(const char* value) {
     if (*value != '\0' && !isPostScriptFontName(value)) {
-        return reportWrongValue("a font name of at most 127 bytes without % or control "
-                                "characters");
+        return reportWrongValue(kFontNameKind);
     }
     return StringOption::take(value);
+}
+
+bool FontNameOption::checkFromDialog() const {
+    return isPostScriptFontName(target->c_str()) || reportWrongValue(kFontNameKind);
 }
 
 NamedValueOption::NamedValueOption(const char* longName_, DynString* target_,

@@ -50,6 +50,9 @@ class Option {
     virtual void addToDialog(OptionControls& controls) = 0;
     // Copies the screen's value back after OK where the control does not store it itself.
     virtual void storeFromDialog();
+    // Once the screen has closed with OK: true when the value set there fits the option as
+    // a word would have to; false after the "must be followed by" line.
+    virtual bool checkFromDialog() const { return true; }
     // Whether the switch needs a value (a word with none takes the next word as its value).
     virtual bool takesValue() const { return true; }
     // Applies one word (switch character, letter, value); false after writing
@@ -148,6 +151,8 @@ bool isPostScriptFontName(const char* name);
 class FontNameOption : public StringOption {
   public:
     using StringOption::StringOption;
+    // The name typed on the screen must stand as a PostScript name too (the rule of take).
+    bool checkFromDialog() const override;
 
   protected:
     // Takes the value; fails ("a string") when it is empty, and ("a font name of at most 127

@@ -160,6 +160,26 @@ TEST_F(OptionsScreenTerminal, KeysPastAFullNameFieldAreRefused) {
     EXPECT_NE(readFile(output()).find('\a'), std::string::npos) << "no beep";
 }
 
+// A font typed on the screen is held to the rule of -F: a '%' would comment out the
+// document line that names it.
+TEST_F(OptionsScreenTerminal, TypedFontNameIsCheckedAsOnTheCommandLine) {
+    dir.write("QUILLET.CFG", "-oout.ps\n");
+    TmuxPane& pane = start();
+    ASSERT_TRUE(pane.waitForText("Output to  out.ps")) << pane.capture();
+    pane.type("doc.txt");
+    pane.keys("Tab");
+    pane.type("Cour%ier");
+    ASSERT_TRUE(pane.waitForText("Name  Cour%ier")) << pane.capture();
+    pane.keys("Enter");
+
+    ASSERT_TRUE(pane.waitForText("status=1")) << pane.capture();
+    EXPECT_NE(pane.capture(true).find("Option -F must be followed by a font name of at most 127 "
+                                      "bytes without % or control characters\n"),
+              std::string::npos)
+        << pane.capture(true);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.ps")));
+}
+
 TEST_F(OptionsScreenTerminal, EscEndsWithoutWriting) {
     TmuxPane& pane = start();
     expectScreen(pane);
