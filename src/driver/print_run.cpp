@@ -90,6 +90,10 @@ int codePageNamed(std::string_view text) {
 int activeCodePage() {
     const char* value = std::getenv("QUILLET_CODEPAGE");
     const int named = value != nullptr ? codePageNamed(value) : 0;
+    if (named == 0 && value != nullptr && *value != '\0') {
+        reportNote("Ignoring QUILLET_CODEPAGE=%s: not one of %s (%d is used)\n",
+                   printableName(value).c_str(), codePageList().c_str(), kDefaultCodePage);
+    }
     return named != 0 ? named : kDefaultCodePage;
 }
 

@@ -15,7 +15,7 @@
 int codePageNamed(std::string_view text);
 
 // The code page QUILLET_CODEPAGE names: 437, 850, 852, 860, 863 or 865; unset, empty or any
-// other value gives 437.
+// other value gives 437 (any other after a line on standard error that it is ignored).
 int activeCodePage();
 
 // Prints every file of the list into one document; returns the exit status (0, or 1 after a

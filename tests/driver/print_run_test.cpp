@@ -1,4 +1,5 @@
 #include "driver/print_run.h"
+#include "testsupport/message_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST(ActiveCodePage, FromTheEnvironment) {
     const struct {
         std::optional<std::string> value;
         int codePage;
+        bool warned = false; // an unknown value: one line says it is ignored
     } cases[] = {
         {std::nullopt, 437},
         {"", 437},
@@ -45,19 +47,25 @@ TEST(ActiveCodePage, FromTheEnvironment) {
         {"860", 860},
         {"863", 863},
         {"865", 865},
-        {"851", 437},
-        {"1252", 437},
-        {"850x", 437},
-        {" 850", 437},
-        {"+850", 437},
-        {"-850", 437},
-        {"0850", 437},
-        {"cp850", 437},
-        {"99999999999999999999850", 437},
+        {"851", 437, true},
+        {"1252", 437, true},
+        {"850x", 437, true},
+        {" 850", 437, true},
+        {"+850", 437, true},
+        {"-850", 437, true},
+        {"0850", 437, true},
+        {"cp850", 437, true},
+        {"99999999999999999999850", 437, true},
     };
     for (const auto& c : cases) {
         ScopedCodePage scope(c.value);
+        testsupport::MessageCapture capture;
         EXPECT_EQ(activeCodePage(), c.codePage) << (c.value ? *c.value : "(unset)");
+        EXPECT_EQ(capture.text(),
+                  c.warned ? "Ignoring QUILLET_CODEPAGE=" + *c.value +
+                                 ": not one of 437, 850, 852, 860, 863, 865 (437 is used)\n"
+                           : "")
+            << (c.value ? *c.value : "(unset)");
     }
 }
 

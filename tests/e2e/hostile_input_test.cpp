@@ -365,6 +365,13 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
          [](const TempDir& d) { return printOne(d, "text\n"); },
          {0, "", 1},
          {{"PAPERSIZE", ""}, {"PAPERCONF", "/dev/zero"}}},
+        {"an unknown QUILLET_CODEPAGE",
+         [](const TempDir& d) { return printOne(d, "text\n"); },
+         {0,
+          "Ignoring QUILLET_CODEPAGE=850x: not one of 437, 850, 852, 860, 863, 865 (437 is "
+          "used)\n",
+          1},
+         {{"QUILLET_CODEPAGE", "850x"}}},
         {"a missing response file named with a terminal escape",
          [](const TempDir& d) { return printOne(d, "text\n", {"@\x1B[2Jgone.rsp"}); },
          {1, "Could not find file: ?[2Jgone.rsp\n", kNoDocument}},
