@@ -1,12 +1,14 @@
 // The Unicode decoder on arbitrary bytes cut into arbitrary reads.
 //
-// Input: byte 0 picks the encoding (UTF-8, UTF-16LE, UTF-16BE, code page), byte 1 the read
-// size (1 to 256), the rest is the text. Properties: decoding in place never writes past
-// what it was given, and the text decoded in reads of that size is the text decoded in one
-// piece, with the same count of characters that cannot be printed.
+// Input: byte 0 picks the encoding (UTF-8, UTF-16LE, UTF-16BE, code page, an 8-bit set),
+// byte 1 the read size (1 to 256), the rest is the text. Properties: decoding in place never
+// writes past what it was given, and the text decoded in reads of that size is the text
+// decoded in one piece, with the same count of characters that cannot be printed. The
+// detection reads valid UTF-8 that is not all ASCII as UTF-8.
 
 #include "fuzz_common.h"
 
+#include "support/byte_charset.h"
 #include "support/text_decoder.h"
 
 #include <cstdint>
@@ -17,7 +19,7 @@ namespace {
 
 std::string decodeInReads(TextEncoding encoding, const std::vector<unsigned char>& table,
                           const std::string& text, size_t step, uint64_t& unmappable) {
-    TextDecoder decoder(encoding, table.data(), 127);
+    TextDecoder decoder(encoding, table.data(), 127, byteCharset("koi8-r"));
     std::string out;
     size_t at = 0;
     do {
@@ -42,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     static const TextEncoding kEncodings[] = {TextEncoding::Utf8, TextEncoding::Utf16Le,
-                                              TextEncoding::Utf16Be, TextEncoding::CodePage};
-    const TextEncoding encoding = kEncodings[data[0] % 4];
+                                              TextEncoding::Utf16Be, TextEncoding::CodePage,
+                                              TextEncoding::ByteCharset};
+    const TextEncoding encoding = kEncodings[data[0] % 5];
     const size_t step = size_t(data[1]) + 1;
     const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
     std::vector<unsigned char> table(0x10000);
@@ -56,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (once != cut || whole != pieces) {
         fuzz::fail("decoding in reads differs from decoding at once",
                    "reads of " + std::to_string(step));
+    }
+    const bool ends = (data[1] & 1) != 0;
+    if (isValidUtf8(text.data(), text.size(), ends) &&
+        findNonAscii(text.data(), text.data() + text.size()) != text.data() + text.size() &&
+        !looksLikeUtf8(text.data(), text.size(), ends)) {
+        fuzz::fail("valid UTF-8 is not read as UTF-8");
     }
     return 0;
 }
