@@ -59,7 +59,8 @@ const char32_t* byteCharset(const char* name) {
     }
     std::unique_ptr<char32_t[]> table;
     const iconv_t cd = iconv_open("UTF-32LE", name);
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open fails with (iconv_t)-1, compared as a number.
+    if (reinterpret_cast<std::uintptr_t>(cd) != UINTPTR_MAX) {
         table = charactersOf(cd);
         iconv_close(cd);
     }
