@@ -171,11 +171,13 @@ GlyphRecipe lowGlyph(int code, bool unicodeGlyphs) {
     return {GlyphKind::Std, static_cast<unsigned char>(code), 0, nullptr};
 }
 
-// The character the glyph of a code stands for, or 0 when the glyph prints nothing.
+// The character the glyph of a code stands for, or 0 when the glyph prints nothing. The
+// no-break space prints nothing either but stands for its character, as the space does.
 char32_t glyphCharacter(int code, const GlyphRecipe* table, const char16_t* characters,
                         bool unicodeGlyphs) {
     if (code >= 128) {
-        return table[code - 128].kind == GlyphKind::Empty ? 0 : characters[code - 128];
+        const char32_t ch = characters[code - 128];
+        return table[code - 128].kind != GlyphKind::Empty || ch == 0xA0 ? ch : 0;
     }
     if (code >= 32 && code != 127) {
         return static_cast<char32_t>(code);

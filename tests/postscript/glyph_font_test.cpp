@@ -87,12 +87,15 @@ TEST(GlyphFontText, FontInfoNamesTheCharacterOfEveryGlyphThatPrints) {
         SCOPED_TRACE(codePage);
         const std::string text = fontText(codePage);
         const std::map<int, int> characters = glyphCharacters(text);
+        // The no-break space draws nothing, like the space, and still stands for its
+        // character (copied out of a PDF it is no 'y' with diaeresis).
         for (int code = 0; code < 256; ++code) {
             const bool prints = procedure(text, code) != "/c" + std::to_string(code) + "{}def";
-            ASSERT_EQ(characters.count(code), prints ? 1u : 0u) << code;
+            ASSERT_EQ(characters.count(code), prints || code == 255 ? 1u : 0u) << code;
         }
         EXPECT_EQ(characters.at(65), 65);
         EXPECT_EQ(characters.at(32), 32);
+        EXPECT_EQ(characters.at(255), 0xA0);
         EXPECT_EQ(characters.at(205), 0x2550) << "box drawing";
     }
     EXPECT_EQ(glyphCharacters(fontText(437)).at(130), 0xE9);
