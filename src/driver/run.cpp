@@ -87,6 +87,9 @@ int runQuillet(int argc, char** argv) {
     if (const char* suffix = traySwitchSuffix(argc, argv)) {
         holdBannerFor(nullptr);
         releaseBanner();
+        if (argc > 2) {
+            reportNote("Ignoring the arguments after %s: it takes none\n", argv[1]);
+        }
         return switchTrayOption(suffix, self.c_str());
     }
     if (const char* word = longSwitch(argc, argv)) {

@@ -131,6 +131,21 @@ TEST(TraySwitch, HidesAndShowsTheTrayOptionsOfACopy) {
               std::string::npos);
 }
 
+// The switch stands alone: words after it are ignored, and a line says so.
+TEST(TraySwitch, ArgumentsAfterTheSwitchAreIgnoredWithALine) {
+    TempDir dir;
+    const std::string exe = dir.file("quillet");
+    std::filesystem::copy_file(QUILLET_EXE, exe);
+    for (const char* word : {"-PTOFF", "-PTON"}) {
+        ProgramResult r = runCopy(exe, {word, "-x", "in.txt"}, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, std::string("Ignoring the arguments after ") + word + ": it takes none\n");
+        EXPECT_NE(r.out.find("Original file saved to "), std::string::npos) << r.out;
+    }
+    EXPECT_NE(readFile(exe).find(kSlotOn), std::string::npos);
+    EXPECT_NE(readFile(exe + ".BAK").find(kSlotOff), std::string::npos);
+}
+
 TEST(TraySwitch, BackupNameReplacesAThreeLetterExtension) {
     TempDir dir;
     const std::string exe = dir.file("PROG.EXE");
