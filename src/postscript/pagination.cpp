@@ -586,7 +586,8 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     } else {
         paginate(*writer_, *file, shown);
     }
-    int err = file->openError != 0 ? file->openError : file->in.readError();
+    const std::string failure =
+        file->openError != 0 ? std::strerror(file->openError) : file->in.readFailure();
     file->in.close();
     const uint64_t unprintable = file->decoder ? file->decoder->unmappable() : 0;
     if (unprintable != 0 && latinFont) {
@@ -598,9 +599,9 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
                    static_cast<unsigned long long>(unprintable), unprintable == 1 ? "" : "s",
                    context_.codePage);
     }
-    if (err != 0) {
+    if (!failure.empty()) {
         reportError("Could not read %s: %s\n", printableName(file->path.c_str()).c_str(),
-                    std::strerror(err));
+                    failure.c_str());
         return false;
     }
     return true;

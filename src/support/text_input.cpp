@@ -23,6 +23,11 @@ void TextInput::restart() {
     readError_ = 0;
     primed_ = 0;
     primedWhole_ = false;
+    magicLen_ = magicPos_ = 0;
+    formatKnown_ = false;
+    format_ = Compression::None;
+    unpacker_.reset();
+    damaged_ = false;
 }
 
 bool TextInput::open(const char* path, int flags) {
@@ -56,6 +61,65 @@ void TextInput::close() {
 }
 
 size_t TextInput::readRaw(char* into, size_t max) {
+    if (!formatKnown_) {
+        recogniseFormat();
+    }
+    if (unpacker_ == nullptr) {
+        return readSource(into, max);
+    }
+    const size_t got = unpacker_->read(into, max);
+    damaged_ = damaged_ || (got == 0 && unpacker_->damaged() && readError_ == 0);
+    return got;
+}
+
+void TextInput::recogniseFormat() {
+    formatKnown_ = true;
+    // A pipe may hand the first bytes over in pieces; text that begins no magic number is
+    // not held back waiting for more (a terminal, a slow writer).
+    while (magicLen_ < sizeof magic_ &&
+           (magicLen_ == 0 || mayBeginCompression(magic_, magicLen_))) {
+        const size_t got =
+            readStored(reinterpret_cast<char*>(magic_) + magicLen_, sizeof magic_ - magicLen_);
+        if (got == 0) {
+            break;
+        }
+        magicLen_ += got;
+    }
+    format_ = compressionOf(magic_, magicLen_);
+    unpacker_ =
+        Unpacker::make(format_, [this](char* into, size_t max) { return readSource(into, max); });
+}
+
+void TextInput::drainUnpacker() {
+    if (unpacker_ == nullptr) {
+        return;
+    }
+    std::unique_ptr<char[]> scratch(new char[kFirstBlock]);
+    while (readRaw(scratch.get(), kFirstBlock) != 0) {
+    }
+}
+
+std::string TextInput::readFailure() const {
+    if (readError_ != 0) {
+        return std::strerror(readError_);
+    }
+    if (damaged_) {
+        return std::string("damaged ") + compressionName(format_) + " data";
+    }
+    return "";
+}
+
+size_t TextInput::readSource(char* into, size_t max) {
+    if (magicPos_ < magicLen_) {
+        const size_t n = std::min(max, magicLen_ - magicPos_);
+        std::memcpy(into, magic_ + magicPos_, n);
+        magicPos_ += n;
+        return n;
+    }
+    return readStored(into, max);
+}
+
+size_t TextInput::readStored(char* into, size_t max) {
     if (fd_ >= 0) {
         for (;;) {
             const ssize_t got = ::read(fd_, into, max);
@@ -120,6 +184,10 @@ bool TextInput::rewind() {
     primedWhole_ = false;
     atEnd_ = failed_ = false;
     memPos_ = 0;
+    // The format is told again from the first bytes, and compressed data unpacked anew.
+    magicLen_ = magicPos_ = 0;
+    formatKnown_ = false;
+    unpacker_.reset();
     if (fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) != 0) {
         readError_ = errno;
         atEnd_ = true;
@@ -179,10 +247,12 @@ bool TextInput::refill() {
                 break;
             }
         }
-        // Byte 26 ends the text; nothing after it is read.
+        // Byte 26 ends the text; nothing after it is printed. Compressed data is still
+        // unpacked to its end, so that damage after the byte is told all the same.
         if (const void* eof = std::memchr(buf_, 26, n)) {
             n = static_cast<size_t>(static_cast<const char*>(eof) - buf_);
             atEnd_ = true;
+            drainUnpacker();
         }
         len_ = dropCarriageReturns(buf_, n);
     }

@@ -6,10 +6,13 @@
 #include "support/blocks.h"
 #include "support/file_descriptor.h"
 #include "support/text_decoder.h"
+#include "support/unpacker.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 
 class TextInput {
   public:
@@ -109,14 +112,31 @@ class TextInput {
     void setFailed() { failed_ = true; }
     // errno of a read error that ended the text early, or 0.
     int readError() const { return readError_; }
+    // Why the text ended early, for "Could not read NAME: ...": the read error's text, or
+    // "damaged gzip data" (or bzip2, xz, zstd) for compressed data found damaged or cut
+    // short; empty when it did not. What was read before is text as any other.
+    std::string readFailure() const;
+    // The compression format of the input, once its first bytes were read (None until then).
+    Compression compression() const { return format_; }
 
   private:
     // Closes what is open and forgets what was read, before another input is opened.
     void restart();
     // Fills the buffer with translated bytes; false at the end of the text.
     bool refill();
-    // Reads at most max bytes of the file or memory into `into`; 0 at the end or on error.
+    // Reads at most max bytes of the text into `into`, unpacked when the input is compressed
+    // (told by its first bytes); 0 at the end or on error.
     size_t readRaw(char* into, size_t max);
+    // Reads at most max bytes of the file or memory as they are, the first bytes kept by
+    // the look at the format first; 0 at the end or on error.
+    size_t readSource(char* into, size_t max);
+    // Reads at most max bytes of the file or memory; 0 at the end or on error.
+    size_t readStored(char* into, size_t max);
+    // Reads the first bytes and sets up the unpacking when they are a compressed format's.
+    void recogniseFormat();
+    // Unpacks the rest of compressed data without keeping it (to find damage after the text's
+    // end); nothing for other inputs.
+    void drainUnpacker();
     static constexpr size_t kBufSize = size_t{128} * 1024;
     char* buf_;
     size_t pos_ = 0;
@@ -132,4 +152,12 @@ class TextInput {
     bool primedWhole_ = false; // the first block was the whole input
     bool failed_ = false;
     int readError_ = 0;
+    // The input's first bytes, read to tell its format and handed out again by readSource.
+    unsigned char magic_[kCompressionMagicBytes] = {};
+    size_t magicLen_ = 0;
+    size_t magicPos_ = 0;
+    bool formatKnown_ = false;
+    Compression format_ = Compression::None;
+    std::unique_ptr<Unpacker> unpacker_; // null for an input that is not compressed
+    bool damaged_ = false;               // the compressed data was found damaged
 };

@@ -33,9 +33,10 @@ version=$(sed -n 's/^project([^)]*VERSION \([0-9.]*\).*/\1/p' "$source/CMakeList
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "version: $(dpkg-deb -f "$deb" Version)"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
   fail "architecture: $(dpkg-deb -f "$deb" Architecture)"
-# The recipe links the shared C++ run-time and ncursesw, so the package depends on them.
+# The recipe links the shared C++ run-time, ncursesw and the compression libraries, so the
+# package depends on them.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libstdc++6 libncursesw6; do
+for lib in libstdc++6 libncursesw6 zlib1g libbz2-1.0 liblzma5 libzstd1; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 
