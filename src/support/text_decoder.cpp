@@ -221,7 +221,30 @@ bool utf8Locale() {
 
 TextDecoder::TextDecoder(TextEncoding encoding, const unsigned char* table,
                          unsigned char substitute, const char32_t* charset)
-    : encoding_(encoding), table_(table), substitute_(substitute), charset_(charset) {}
+    : encoding_(encoding), table_(table), substitute_(substitute) {
+    if (encoding != TextEncoding::ByteCharset) {
+        return;
+    }
+    // Each byte's character through the table once, as a UTF-8 character would go.
+    for (unsigned b = 0; b < 256; ++b) {
+        const char32_t c = charset[b];
+        unsigned char m = 0; // C1 controls print nothing
+        if (c < 0x80) {
+            m = controlFree(static_cast<unsigned char>(c));
+        } else if (c >= 0xA0) {
+            m = c < 0x10000 ? table[c] : substitute;
+            byteUnmappable_[b] = m == substitute ? 1 : 0;
+        }
+        byteOut_[b] = m;
+    }
+    // The bytes copyPlainText keeps: the set must give them their ASCII characters.
+    plainAscii_ = true;
+    for (unsigned b = 0; b < 128; ++b) {
+        const bool kept =
+            (b >= 32 && b <= 126) || b == 9 || b == 10 || b == 12 || b == 13 || b == 26;
+        plainAscii_ = plainAscii_ && (!kept || charset[b] == b);
+    }
+}
 
 size_t TextDecoder::decode(char* data, size_t n, bool end) {
     unsigned char* out = reinterpret_cast<unsigned char*>(data) - kCarry;
@@ -355,21 +378,22 @@ size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* sto
 size_t TextDecoder::decodeByteCharset(const unsigned char* r, const unsigned char* stop,
                                       unsigned char* w) {
     unsigned char* const start = w;
-    // In locals, as in decodeUtf8: stores through w may alias the members.
-    const char32_t* const charset = charset_;
-    const unsigned char* const table = table_;
-    const unsigned char substitute = substitute_;
     uint64_t unmappable = 0;
-    for (; r < stop; ++r) {
-        const char32_t c = charset[*r];
-        unsigned char m = 0; // C1 controls print nothing
-        if (c < 0x80) {
-            m = controlFree(static_cast<unsigned char>(c));
-        } else if (c >= 0xA0) {
-            m = c < 0x10000 ? table[c] : substitute;
-            unmappable += m == substitute ? 1 : 0;
+    while (r < stop) {
+        if (plainAscii_) {
+            // ASCII that stays as it is, a block at a time, as in UTF-8 text.
+            const size_t kept =
+                copyPlainText(reinterpret_cast<char*>(w), reinterpret_cast<const char*>(r),
+                              reinterpret_cast<const char*>(stop));
+            r += kept;
+            w += kept;
+            if (r == stop) {
+                break;
+            }
         }
-        *w++ = m;
+        const unsigned char b = *r++;
+        *w++ = byteOut_[b];
+        unmappable += byteUnmappable_[b];
     }
     unmappable_ += unmappable;
     return static_cast<size_t>(w - start);

@@ -128,7 +128,11 @@ class TextDecoder {
     TextEncoding encoding_;
     const unsigned char* table_;
     unsigned char substitute_;
-    const char32_t* charset_;
+    // ByteCharset: what each byte becomes, whether that is the substitute of a character,
+    // and whether the set's ASCII bytes are ASCII (copied a block at a time).
+    unsigned char byteOut_[256] = {};
+    unsigned char byteUnmappable_[256] = {};
+    bool plainAscii_ = false;
     unsigned char pending_[kCarry] = {};
     size_t pendingLen_ = 0;
     uint64_t unmappable_ = 0;
