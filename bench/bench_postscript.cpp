@@ -11,6 +11,7 @@
 #include "postscript/ps_string.h"
 #include "support/blocks.h"
 #include "support/out_stream.h"
+#include "support/text_decoder.h"
 #include "support/text_input.h"
 
 #include <cstdio>
@@ -123,11 +124,12 @@ void setMode(PrintOptions& options, int64_t both) {
 }
 
 // Prints `path` once per iteration into a discarding stream.
-void printRepeatedly(benchmark::State& state, const char* path, size_t inputBytes) {
+void printRepeatedly(benchmark::State& state, const char* path, size_t inputBytes,
+                     const DocumentContext& context = {}) {
     PrintOptions options;
     setMode(options, state.range(0));
     DiscardStream out;
-    PrintJob job(options, out); // no progress stream: nothing is shown
+    PrintJob job(options, out, context); // no progress stream: nothing is shown
     for (auto _ : state) {
         if (!job.printFile(path)) {
             bench::fail(state, "printFile failed");
@@ -156,6 +158,16 @@ BENCHMARK(BM_Document)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"b", "utf8"})
     ->Unit(benchmark::kMillisecond);
+
+// The code-page corpus read as an 8-bit character set (QUILLET_ENCODING=iso-8859-1), each
+// byte decoded to its character and printed as Unicode text is.
+void BM_DocumentByteCharset(benchmark::State& state) {
+    DocumentContext context;
+    context.encoding = charsetNamed("iso-8859-1").value_or(EncodingSetting::Auto);
+    const TempText& file = corpusFile(false);
+    printRepeatedly(state, file.path(), file.size(), context);
+}
+BENCHMARK(BM_DocumentByteCharset)->Arg(0)->Arg(1)->ArgName("b")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
