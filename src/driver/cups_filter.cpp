@@ -1,6 +1,7 @@
 #include "driver/cups_filter.h"
 
 #include "driver/print_run.h"
+#include "driver/queue_paper.h"
 #include "driver/run.h"
 #include "options/option.h"
 #include "support/console.h"
@@ -107,54 +108,59 @@ bool parseBool(const std::string& value, uint8_t& result) {
     return false;
 }
 
-// page-ranges: "N-M", "N-" (to the end) or "N", pages from 1.
-bool parsePageRange(const std::string& value, PrintOptions& o) {
-    const size_t dash = value.find('-');
+// One item of page-ranges: "N-M", "N-" (to the end) or "N", pages from 1.
+bool parsePageRun(const std::string& item, PageRun& run) {
+    const size_t dash = item.find('-');
     int16_t first = 0;
     int16_t last = INT16_MAX;
-    if (!parseCount(value.substr(0, dash), first) || first < 1) {
+    if (!parseCount(item.substr(0, dash), first) || first < 1) {
         return false;
     }
     if (dash == std::string::npos) {
         last = first;
-    } else if (dash + 1 < value.size() && !parseCount(value.substr(dash + 1), last)) {
+    } else if (dash + 1 < item.size() && !parseCount(item.substr(dash + 1), last)) {
         return false;
     }
     if (last < first) {
         return false;
     }
-    o.firstPage = first;
-    o.lastPage = last;
+    run.first = first;
+    run.last = dash != std::string::npos && dash + 1 == item.size() ? PageRun::kOpenEnd : last;
     return true;
 }
 
-// media / PageSize: Letter, Legal or A4 by name or by PWG name; media may list a size with
-// a type or source ("A4,tray1"): the first size that is one of ours counts.
-bool parsePaper(const std::string& value, PrintOptions& o) {
-    struct Paper {
-        const char* name;
-        const char* pwgName;
-        char letter;
-    };
-    static const Paper papers[] = {{"Letter", "na_letter_8.5x11in", 'l'},
-                                   {"Legal", "na_legal_8.5x14in", 'g'},
-                                   {"A4", "iso_a4_210x297mm", 'a'}};
+// page-ranges: items separated by commas in any order ("7,1-3", "5-"); the pages printed
+// are all those any item names, in the order of the document, up to the last page there is.
+bool parsePageRanges(const std::string& value, PrintOptions& o) {
+    std::vector<PageRun> runs;
     size_t start = 0;
-    while (start <= value.size()) {
-        size_t comma = value.find(',', start);
-        std::string item = value.substr(start, comma - start);
-        for (const Paper& p : papers) {
-            if (sameName(item, p.name) || sameName(item, p.pwgName)) {
-                o.paperSize = p.letter;
-                return true;
-            }
+    for (;;) {
+        const size_t comma = value.find(',', start);
+        PageRun run;
+        if (!parsePageRun(value.substr(start, comma - start), run)) {
+            return false;
         }
+        runs.push_back(run);
         if (comma == std::string::npos) {
             break;
         }
         start = comma + 1;
     }
-    return false;
+    o.pageList.runs = std::move(runs);
+    // The list alone chooses the pages, past the 999 of the default range too.
+    o.firstPage = 1;
+    o.lastPage = INT16_MAX;
+    return true;
+}
+
+// A standard option Quillet cannot honour with this value: one note naming it, and the job
+// prints as without it.
+bool ignoreUnless(bool honoured, const char* name, const std::string& value) {
+    if (!honoured) {
+        reportNote("Option %s=%s is not supported and is ignored\n", name,
+                   printableName(value.c_str()).c_str());
+    }
+    return true;
 }
 
 struct Target {
@@ -176,8 +182,17 @@ template <float PrintOptions::*margin> bool applyMargin(const std::string& value
 }
 
 const KnownOption kKnownOptions[] = {
-    {"page-ranges", "a page range N-M, N- or N",
-     [](const std::string& v, Target& t) { return parsePageRange(v, t.o); }},
+    {"page-ranges", "page ranges N-M, N- or N separated by commas",
+     [](const std::string& v, Target& t) { return parsePageRanges(v, t.o); }},
+    {"page-set", "odd, even or all",
+     [](const std::string& v, Target& t) {
+         const char parity = sameName(v, "odd") ? 'o' : sameName(v, "even") ? 'e' : '\0';
+         if (parity == '\0' && !sameName(v, "all")) {
+             return false;
+         }
+         t.o.pageList.parity = parity;
+         return true;
+     }},
     {"landscape", "true or false",
      [](const std::string& v, Target& t) { return parseBool(v, t.o.landscape); }},
     {"orientation-requested", "3 (portrait) or 4 (landscape)",
@@ -194,16 +209,41 @@ const KnownOption kKnownOptions[] = {
          if (!parseCount(v, n) || n < 1) {
              return false;
          }
-         // Two-up is Quillet's own; other counts are the print server's business.
-         if (n <= 2) {
-             t.o.twoUp = n == 2 ? 1 : 0;
-         }
-         return true;
+         // Two-up is Quillet's own; the document is finished, so no one else lays out more.
+         t.o.twoUp = n == 2 ? 1 : 0;
+         return ignoreUnless(n <= 2, "number-up", v);
      }},
-    {"media", "Letter, Legal or A4",
-     [](const std::string& v, Target& t) { return parsePaper(v, t.o); }},
-    {"PageSize", "Letter, Legal or A4",
-     [](const std::string& v, Target& t) { return parsePaper(v, t.o); }},
+    {"number-up-layout", "a layout such as lrtb",
+     [](const std::string& v, Target&) {
+         return ignoreUnless(sameName(v, "lrtb"), "number-up-layout", v);
+     }},
+    {"columns", "a number of columns",
+     [](const std::string& v, Target&) {
+         int16_t n = 0;
+         return parseCount(v, n) && n >= 1 && ignoreUnless(n == 1, "columns", v);
+     }},
+    {"mirror", "true or false",
+     [](const std::string& v, Target&) {
+         uint8_t on = 0;
+         return parseBool(v, on) && ignoreUnless(on == 0, "mirror", v);
+     }},
+    {"page-border", "none, single, single-thick, double or double-thick",
+     [](const std::string& v, Target&) {
+         return ignoreUnless(sameName(v, "none"), "page-border", v);
+     }},
+    {"outputorder", "normal or reverse",
+     [](const std::string& v, Target&) {
+         return ignoreUnless(sameName(v, "normal"), "outputorder", v);
+     }},
+    {"sides", "one-sided, two-sided-long-edge or two-sided-short-edge",
+     [](const std::string& v, Target&) {
+         return ignoreUnless(sameName(v, "one-sided"), "sides", v);
+     }},
+    // The paper is chosen once every option is read: the queue's PPD names the sizes.
+    {"media", "a page size",
+     [](const std::string& v, Target& t) { return !v.empty() && (t.extra.media = v, true); }},
+    {"PageSize", "a page size",
+     [](const std::string& v, Target& t) { return !v.empty() && (t.extra.media = v, true); }},
     {"prettyprint", "true or false",
      [](const std::string& v, Target& t) { return parseBool(v, t.o.headers); }},
     {"wrap", "true or false",
@@ -383,10 +423,15 @@ int runCupsFilter(int argc, char** argv) {
         return 1;
     }
     PrintOptions options;
+    // Standard text options take lp's defaults where Quillet's differ only by its design:
+    // lp wraps long lines unless told not to.
+    options.wordWrap = 1;
     FilterSettings extra;
     if (!applyCupsOptions(argv[5], options, extra)) {
         return 1;
     }
+    // The job's paper, else the queue's (the scheduler names its PPD), else the system's.
+    options.paperSize = jobPaper(extra.media, readQueuePaper(std::getenv("PPD")));
     const char* contentType = std::getenv("CONTENT_TYPE");
     int charsetPage = 0;
     const EncodingSetting charset =

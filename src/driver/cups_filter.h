@@ -27,6 +27,7 @@ std::vector<CupsOption> parseCupsOptions(const char* text);
 struct FilterSettings {
     int codePage = 0;
     std::string documentFormat; // the document-format option, empty when not given
+    std::string media;          // the last media or PageSize option, empty when not given
 };
 
 // How a job's document format (e.g. "text/plain;charset=utf-8") says its text is read, from
@@ -38,12 +39,15 @@ EncodingSetting charsetEncoding(const char* documentFormat, int& codePage);
 
 // Applies the job's options onto the settings, later options winning over earlier ones and
 // names compared without regard to case. Options the filter does not know are ignored;
-// false after one message ("Bad value for option ...") at the first known option whose
-// value does not fit.
+// a standard option it knows but cannot honour with its value (number-up=4, mirror) gives
+// a note and is ignored; false after one message ("Bad value for option ...") at the first
+// known option whose value does not fit.
 bool applyCupsOptions(const char* text, PrintOptions& options, FilterSettings& extra);
 
 // Runs the filter with the program's arguments: prints the file (or standard input) to
-// standard output with the job title as the headers' file name, a named file once per copy;
+// standard output with the job title as the headers' file name, a named file once per copy,
+// on the job's paper (jobPaper, with the PPD the environment names) and wrapping long lines
+// unless the job says wrap=false;
 // the charset of the document-format option (else of CONTENT_TYPE) decides how the text is
 // read (see charsetEncoding), a code page it names winning over quillet-code-page. Returns
 // the exit status, 1 after an "ERROR: " line. From its start every message reaches standard

@@ -9,6 +9,24 @@
 #include "support/dyn_string.h"
 
 #include <cstdint>
+#include <vector>
+
+// One run of pages, first to last (from 1); last is kOpenEnd for "to the end of the file".
+struct PageRun {
+    static constexpr int32_t kOpenEnd = INT32_MAX;
+    int32_t first = 1;
+    int32_t last = kOpenEnd;
+};
+
+// The pages of each file a print server's job asks for (page-ranges, page-set), as given:
+// runs in any order, overlapping or not; empty asks for every page. Parity keeps only the
+// odd ('o') or even ('e') pages of them, sheets in two-up; 0 keeps all. Within the range
+// -a to -z.
+struct PageList {
+    std::vector<PageRun> runs;
+    char parity = 0;
+    bool empty() const { return runs.empty() && parity == 0; }
+};
 
 struct PrintOptions {
     uint8_t headers = 0;           // h: headers and footers
@@ -29,6 +47,7 @@ struct PrintOptions {
     DynString outputName{"PRN"};   // o: file, "-" (standard output) or PRN (the spooler)
     int16_t firstPage = 1;         // a
     int16_t lastPage = 999;        // z
+    PageList pageList;             // the print server's page list (texttoquillet only)
     char paperSize = 'l';          // p: l letter, g legal, a A4
     char paperTray = 'a';          // i: a automatic, 1 tray one, 2 tray two
     char pageBreaks = 'n';         // P: n normal, i ignore form feeds, f only on form feeds

@@ -1,7 +1,9 @@
 #include "postscript/page_layout.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 float storedLength(double value) {
@@ -12,6 +14,65 @@ float storedLength(double value) {
         return -FLT_MAX;
     }
     return static_cast<float>(value);
+}
+
+bool PageSelection::contains(int32_t page) const {
+    if (!listed) {
+        return true;
+    }
+    const int32_t unit = (page - 1) / pagesPerSheet + 1;
+    if ((parity == 'o' && unit % 2 == 0) || (parity == 'e' && unit % 2 != 0)) {
+        return false;
+    }
+    const auto after = std::upper_bound(runs.begin(), runs.end(), page,
+                                        [](int32_t p, const PageRun& r) { return p < r.first; });
+    return after != runs.begin() && page <= std::prev(after)->last;
+}
+
+PageSelection selectPages(const PageList& list, bool twoUp) {
+    PageSelection selection;
+    if (list.empty()) {
+        return selection;
+    }
+    selection.listed = true;
+    selection.parity = list.parity;
+    selection.pagesPerSheet = twoUp ? 2 : 1;
+    std::vector<PageRun> runs = list.runs;
+    if (runs.empty()) {
+        runs.push_back(PageRun{});
+    }
+    bool openEnd = false;
+    for (PageRun& run : runs) {
+        openEnd = openEnd || run.last == PageRun::kOpenEnd;
+        selection.lastNamed = std::max(selection.lastNamed, run.last);
+        run.first = std::max(run.first, int32_t{1});
+        if (twoUp) {
+            // Whole sheets: from an odd page to an even one.
+            run.first -= run.first % 2 == 0 ? 1 : 0;
+            run.last += run.last % 2 != 0 && run.last != PageRun::kOpenEnd ? 1 : 0;
+        }
+    }
+    if (openEnd) {
+        selection.lastNamed = 0;
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const PageRun& a, const PageRun& b) { return a.first < b.first; });
+    for (const PageRun& run : runs) {
+        if (run.last < run.first) {
+            continue;
+        }
+        if (!selection.runs.empty() &&
+            int64_t{run.first} <= int64_t{selection.runs.back().last} + 1) {
+            selection.runs.back().last = std::max(selection.runs.back().last, run.last);
+        } else {
+            selection.runs.push_back(run);
+        }
+    }
+    if (selection.runs.empty()) {
+        // Nothing to print: a range that ends before it starts.
+        selection.runs.push_back(PageRun{1, 0});
+    }
+    return selection;
 }
 
 PaperSpec paperFor(char paperSize, char paperTray) {
@@ -121,6 +182,11 @@ PageLayout pageLayoutFor(const PrintOptions& o) {
         if (l.lastPage % 2 != 0) {
             ++l.lastPage;
         }
+    }
+    l.selection = selectPages(o.pageList, l.twoUp);
+    if (l.selection.listed) {
+        l.firstPage = std::max(l.firstPage, l.selection.runs.front().first);
+        l.lastPage = std::min(l.lastPage, l.selection.runs.back().last);
     }
     l.xMin = storedLength(double(l.leftMargin) * 72);
     l.xMax = storedLength(width - double(l.rightMargin) * 72);

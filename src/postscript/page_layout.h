@@ -10,6 +10,7 @@
 #include "options/print_options.h"
 
 #include <cstdint>
+#include <vector>
 
 // Rounds a length formed in double to the float it is stored as. A result beyond the float
 // range (margins or heights of 1e38 inches) is held at the largest float rather than turned
@@ -28,6 +29,24 @@ struct PaperSpec {
 // The paper for paperSize (l, g, a; any other letter gives letter) with the tray code of
 // paperTray ("1" and "2" pick a tray and win over the paper's own code; "a" keeps it).
 PaperSpec paperFor(char paperSize, char paperTray);
+
+// The pages of each file that a page list (PageList) leaves in the range: when `listed`,
+// only the pages of `runs` (sorted, each ending at least two pages before the next starts)
+// whose page number, or sheet number in two-up, has the parity asked for. In two-up every
+// run is widened to whole sheets.
+struct PageSelection {
+    bool listed = false;
+    std::vector<PageRun> runs;
+    char parity = 0;           // 'o' odd, 'e' even, 0 both
+    int32_t pagesPerSheet = 1; // 2 in two-up
+    int32_t lastNamed = 0;     // the last page the list names; 0 when it runs to the end
+    // Whether the list keeps the page (always true when not listed).
+    bool contains(int32_t page) const;
+};
+
+// The selection of a page list (not listed when the list is empty); twoUp widens its runs
+// to whole sheets. Never fails.
+PageSelection selectPages(const PageList& list, bool twoUp);
 
 // Invariants (kept by pageLayoutFor): fontSize >= 1; margins >= 0.25 inch before two-up
 // doubles them; lineHeight is the set height or fontSize + 1; every length is finite;
@@ -78,6 +97,14 @@ struct PageLayout {
     // The page range, 32-bit so that two-up can round 32767 up to a whole sheet.
     int32_t firstPage = 1;
     int32_t lastPage = 999;
+    // Within the range, the pages a page list keeps (the range is narrowed to its runs).
+    PageSelection selection;
+
+    // Whether the page is left out although the range has not ended: before firstPage, or
+    // up to lastPage and not in the selection.
+    bool skips(int32_t page) const {
+        return page < firstPage || (page <= lastPage && !selection.contains(page));
+    }
 
     // The cells a header's file name may take when the date and time beside it are at most
     // `side` characters long: one blank cell and the longer of the two on either side.

@@ -1,8 +1,9 @@
 // Printing one input file: pages by line count and form feeds, headers and footers, gray
 // bars, line numbers, word wrap and the progress shown.
 //
-// The pages before firstPage go through the same loop with nothing written, so a page has
-// the same content (line numbers included) whether or not the pages before it are skipped.
+// The pages before firstPage, and those a page list leaves out, go through the same loop with
+// nothing written, so a page has the same content (line numbers included) whether or not the
+// pages before it are skipped.
 // Every output piece of a wrapped line takes one line slot; a page that fills in the middle
 // of a wrapped line ends there and the rest of the line continues at the top of the next
 // page. Pieces are as wide as the text width allows, 80 characters at most.
@@ -256,6 +257,11 @@ template <class Writer> class Paginator {
     int64_t cutRight_ = 0;
     int64_t cutBottom_ = 0;
     bool stoppedEarly_ = false;
+    // Pages written of this file; with a page list that asks for pages past the text or
+    // keeps none of it, the page the text ends on (else 0).
+    int32_t pagesPrinted_ = 0;
+    int32_t listPastEnd_ = 0;
+    bool pagesShown_ = false; // " p. " written to the progress
 };
 
 template <class Writer>
@@ -281,7 +287,7 @@ Paginator<Writer>::Paginator(const PageLayout& layout, Writer& writer, PageState
 template <class Writer> void Paginator<Writer>::run() {
     TextInput& in = file_.in;
     pages_.page = 1;
-    skipping_ = pages_.page < l_.firstPage;
+    skipping_ = l_.skips(pages_.page);
     if (!skipping_) {
         leaveSkip();
     }
@@ -308,6 +314,14 @@ template <class Writer> void Paginator<Writer>::run() {
     // input (anything left would start another page).
     stoppedEarly_ = pages_.page > l_.lastPage && l_.firstPage <= l_.lastPage && !writer_.failed() &&
                     (stoppedEarly_ || in.peek() != TextInput::kEnd);
+    // A page list that asks for pages the text does not reach: the page the text ends on.
+    if (l_.selection.listed && !stoppedEarly_ && !writer_.failed()) {
+        const int32_t lastText =
+            lineInPage_ > 0 || pages_.page == 1 ? pages_.page : pages_.page - 1;
+        if (pagesPrinted_ == 0 || lastText < l_.selection.lastNamed) {
+            listPastEnd_ = lastText;
+        }
+    }
     if (progress_ != nullptr) {
         if (lastShown_ > 0) {
             std::fputs(std::to_string(lastShown_).c_str(), progress_);
@@ -353,14 +367,18 @@ template <class Writer> void Paginator<Writer>::nextPage() {
     }
     ++pages_.page;
     lineInPage_ = 0;
-    if (skipping_ && pages_.page >= l_.firstPage) {
+    const bool skip = l_.skips(pages_.page);
+    if (skipping_ && !skip) {
         leaveSkip();
+    } else if (skip) {
+        skipping_ = true; // a gap in a page list
     }
 }
 
 template <class Writer> void Paginator<Writer>::leaveSkip() {
     skipping_ = false;
-    if (progress_ != nullptr) {
+    if (progress_ != nullptr && !pagesShown_) {
+        pagesShown_ = true;
         std::fputs(" p. ", progress_);
     }
 }
@@ -481,6 +499,7 @@ template <class Writer> PagePlace Paginator<Writer>::place() const {
 
 template <class Writer> void Paginator<Writer>::startPage() {
     PagePlace at = place();
+    ++pagesPrinted_;
     if (at.startsSheet()) {
         at.sheet = ++pages_.pagesOut;
     }
@@ -531,7 +550,7 @@ template <class Writer> void Paginator<Writer>::endPage(bool last) {
 }
 
 template <class Writer> void Paginator<Writer>::reportCuts(const std::string& name) const {
-    if (cutRight_ == 0 && cutBottom_ == 0 && !stoppedEarly_) {
+    if (cutRight_ == 0 && cutBottom_ == 0 && !stoppedEarly_ && listPastEnd_ == 0) {
         return;
     }
     if (cutRight_ > 0) {
@@ -546,6 +565,15 @@ template <class Writer> void Paginator<Writer>::reportCuts(const std::string& na
     if (stoppedEarly_) {
         reportNote("%s: printing stopped after page %d (-z sets the last page)\n", name.c_str(),
                    static_cast<int>(l_.lastPage));
+    }
+    if (listPastEnd_ > 0 && pagesPrinted_ == 0) {
+        reportNote("%s: none of the pages asked for is in the text, which ends on page %d: "
+                   "nothing was printed\n",
+                   name.c_str(), static_cast<int>(listPastEnd_));
+    } else if (listPastEnd_ > 0) {
+        reportNote("%s: the text ends on page %d, before the last page asked for (%d)\n",
+                   name.c_str(), static_cast<int>(listPastEnd_),
+                   static_cast<int>(l_.selection.lastNamed));
     }
 }
 

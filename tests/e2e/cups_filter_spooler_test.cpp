@@ -122,6 +122,36 @@ TEST_F(CupsFilter, PageRangeAndCopiesAreAppliedOnce) {
     }
 }
 
+// The queue's PPD (cups-pdf's) has A4 as its default size: a job without options comes out
+// on A4, one asking for Letter on Letter (the scheduler hands the filter the PPD's name for
+// it); a page list gives the pages it names.
+TEST_F(CupsFilter, QueuePaperAndPageListsReachThePdf) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* shows;
+    };
+    for (const Case& c : {Case{{}, "Page size:       595 x 842 pts (A4)"},
+                          Case{{"media=Letter"}, "Page size:       612 x 792 pts (letter)"},
+                          Case{{"page-ranges=1-2,4"}, "Pages:           3\n"}}) {
+        SCOPED_TRACE(c.options.empty() ? "no options" : c.options[0]);
+        std::string pdf = print("paper.txt", numberedLines(250), c.options);
+        ASSERT_FALSE(pdf.empty());
+        std::string info = popplerOutput({kPdfInfo, pdf});
+        EXPECT_TRUE(contains(info, c.shows)) << info;
+    }
+}
+
+TEST_F(CupsFilter, PageListPastTheEndPrintsWhatThereIsWithAWarningInTheLog) {
+    std::string pdf = print("short.txt", numberedLines(100), {"page-ranges=2,9"});
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_TRUE(contains(popplerOutput({kPdfInfo, pdf}), "Pages:           1\n"));
+    EXPECT_TRUE(contains(popplerOutput({kPdfToText, pdf, "-"}), "line 100 Quokkamarmalade"));
+    EXPECT_TRUE(contains(cups_->errorLog(),
+                         "Job short.txt: the text ends on page 2, before the last "
+                         "page asked for (9)"))
+        << cups_->logs();
+}
+
 TEST_F(CupsFilter, CodePageBoxesArePrinted) {
     // A double-lined box top of 40 characters (code page 437): its two lines are unbroken
     // runs of dark pixels across the box, which no letter row makes.

@@ -1,6 +1,7 @@
 // texttoquillet alone, as CUPS runs it: texttoquillet job user title copies options [file],
 // the document on standard output, "ERROR: " lines and status 1 on failure. The settings a
-// job's options bring about are read from the document's prolog, setup and pages.
+// job's options bring about are read from the document's prolog, setup and pages. The
+// system paper is Letter here (PAPERSIZE) and no PPD is named, unless a test says otherwise.
 #include "testsupport/ghostscript.h"
 #include "testsupport/run_program.h"
 
@@ -43,9 +44,10 @@ class TextToQuillet : public ::testing::Test {
             spec.args.push_back(dir_.write("job.txt", text));
         }
         spec.cwd = dir_.path();
-        spec.setEnv = env;
+        spec.setEnv = {{"PAPERSIZE", "letter"}};
+        spec.setEnv.insert(spec.setEnv.end(), env.begin(), env.end());
         spec.setEnv.emplace_back("HOME", dir_.path());
-        spec.unsetEnv = {"QUILLET_CODEPAGE"};
+        spec.unsetEnv = {"QUILLET_CODEPAGE", "PPD"};
         return runProgram(spec);
     }
 
@@ -62,12 +64,14 @@ TEST_F(TextToQuillet, JobOptionsBecomeTheSettingsOfTheDocument) {
     const std::string twoPages = numberedLines(100);
     const std::string fivePages = numberedLines(300);
     const Case cases[] = {
+        // Without options: lp's default of wrapping long lines, Quillet's others.
         {"",
-         "word\n",
-         {"/fontSize 10 def/dy 11 def", "%%DocumentPaperSizes: Letter"},
+         std::string(100, 'x') + "\n",
+         {"/fontSize 10 def/dy 11 def", "%%DocumentPaperSizes: Letter",
+          std::string("(").append(80, 'x') + ")out"},
          {"rotatePage", "header", "shiftPage", "0001 "}},
         // Options the filter does not know are CUPS's business and change nothing.
-        {"job-uuid=urn:uuid:0e5c job-originating-host-name=localhost number-up=4 foo",
+        {"job-uuid=urn:uuid:0e5c job-originating-host-name=localhost foo",
          "word\n",
          {"/fontSize 10 def/dy 11 def"},
          {"shiftPage"}},
@@ -77,6 +81,23 @@ TEST_F(TextToQuillet, JobOptionsBecomeTheSettingsOfTheDocument) {
          {"%%Page: 4"}},
         {"page-ranges=4-", fivePages, {"%%Page: 4 1\n", "%%Page: 5 2\n"}, {"%%Page: 3"}},
         {"page-ranges=3", fivePages, {"%%Page: 3 1\n", "%%Pages: 1\n"}, {"%%Page: 4"}},
+        // Lists in any order, overlapping or not: their union, in the document's order.
+        {"page-ranges=4,1-2",
+         fivePages,
+         {"%%Page: 1 1\n", "%%Page: 2 2\n", "%%Page: 4 3\n", "%%Pages: 3\n"},
+         {"%%Page: 3", "%%Page: 5"}},
+        {"page-ranges=2-3,5-,3-4", fivePages, {"%%Page: 2 1\n", "%%Page: 5 4\n"}, {"%%Page: 1"}},
+        {"page-set=odd",
+         fivePages,
+         {"%%Page: 1 1\n", "%%Page: 3 2\n", "%%Page: 5 3\n"},
+         {"%%Page: 2", "%%Page: 4"}},
+        {"page-ranges=1-4 page-set=even",
+         fivePages,
+         {"%%Page: 2 1\n", "%%Page: 4 2\n", "%%Pages: 2\n"},
+         {"%%Page: 1", "%%Page: 3", "%%Page: 5"}},
+        // Two-up takes whole sheets; page-set counts sheets.
+        {"number-up=2 page-ranges=2", fivePages, {"%%Page: 1 1\n", "%%Pages: 1\n"}, {"%%Page: 3"}},
+        {"number-up=2 page-set=even", fivePages, {"%%Page: 3 1\n", "%%Pages: 1\n"}, {"%%Page: 1"}},
         {"landscape", "word\n", {" rotatePage"}, {}},
         {"orientation-requested=4", "word\n", {" rotatePage"}, {}},
         {"landscape orientation-requested=3", "word\n", {}, {"rotatePage"}},
@@ -218,13 +239,16 @@ TEST_F(TextToQuillet, BadValueOfAKnownOptionIsAnErrorLine) {
     const std::string longFontName = "quillet-font=" + std::string(128, 'F');
     for (const std::string& options : std::vector<std::string>{"page-ranges=3-2",
                                                                "page-ranges=0",
-                                                               "page-ranges=1-2,5",
+                                                               "page-ranges=1-2,,5",
+                                                               "page-ranges=4,2-1",
                                                                "page-ranges=",
+                                                               "page-set=third",
+                                                               "columns=0",
+                                                               "mirror=perhaps",
                                                                "landscape=maybe",
                                                                "orientation-requested=5",
                                                                "number-up=0",
                                                                "number-up=two",
-                                                               "media=A5",
                                                                "PageSize=",
                                                                "wrap=sometimes",
                                                                "cpi=0",
@@ -299,6 +323,129 @@ TEST_F(TextToQuillet, CopiesOfANamedFileEachStartOnANewSheet) {
     ProgramResult twoUp = filter("number-up=2", numberedLines(10), false, "2");
     ASSERT_EQ(twoUp.status, 0) << twoUp.err;
     EXPECT_TRUE(twoUp.out.ends_with("%%Trailer\n%%Pages: 2\n"));
+}
+
+// The paper: the job's media or PageSize as the queue's PPD names its sizes (or by PWG or
+// custom size names), else the PPD's default, else the system paper. Sizes Quillet has no
+// paper for are printed on the smallest of Letter, Legal and A4 that holds them (else the
+// nearest), with a warning naming both.
+TEST_F(TextToQuillet, PaperComesFromTheJobThenTheQueueThenTheSystem) {
+    const std::string ppd =
+        dir_.write("queue.ppd", "*PPD-Adobe: \"4.3\"\n"
+                                "*DefaultPageSize: A4\n"
+                                "*PaperDimension A4/A4: \"595 842\"\n"
+                                "*PaperDimension A5/A5: \"421 595\"\n"
+                                "*PaperDimension AnsiA/ANSI A: \"612 792\"\n"
+                                "*PaperDimension Tabloid/11x17: \"792 1224\"\n");
+    const std::string mediaPpd =
+        dir_.write("media.ppd", "*DefaultMedia: Long\n*PaperDimension Long/Long: \"612 1008\"\n");
+    struct Case {
+        const char* options;
+        std::string ppdFile; // empty: no PPD
+        const char* systemPaper;
+        const char* paper;
+        const char* warning; // empty: none
+    };
+    const std::string missing = dir_.file("missing.ppd");
+    const Case cases[] = {
+        {"", ppd, "letter", "A4", ""},
+        {"PageSize=AnsiA", ppd, "a4", "Letter", ""},
+        {"media=Letter", ppd, "a4", "Letter", ""},
+        {"media=na_legal_8.5x14in", "", "a4", "Legal", ""},
+        {"media=iso_a4_210x297mm,tray1", "", "letter", "A4", ""},
+        {"media=Custom.210x297mm", "", "letter", "A4", ""},
+        {"PageSize=A5", ppd, "a4", "Letter",
+         "WARNING: Page size A5 (421 x 595 points) is not one of Letter, Legal and A4: "
+         "printing on Letter\n"},
+        {"media=Tabloid", ppd, "a4", "Legal",
+         "WARNING: Page size Tabloid (792 x 1224 points) is not one of Letter, Legal and A4: "
+         "printing on Legal\n"},
+        {"media=iso_a3_297x420mm", "", "a4", "Legal",
+         "WARNING: Page size iso_a3_297x420mm (842 x 1191 points) is not one of Letter, Legal "
+         "and A4: printing on Legal\n"},
+        {"media=tray1", ppd, "letter", "A4",
+         "WARNING: media=tray1 names no page size: the queue's paper is used\n"},
+        {"", mediaPpd, "a4", "Legal", ""},
+        {"", missing, "a4", "A4", ""},
+        {"", "", "a4", "A4", ""},
+        {"", "", "executive", "Letter", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + " PPD " + c.ppdFile + " system " + c.systemPaper);
+        std::vector<std::pair<std::string, std::string>> env = {{"PAPERSIZE", c.systemPaper}};
+        if (!c.ppdFile.empty()) {
+            env.emplace_back("PPD", c.ppdFile);
+        }
+        ProgramResult r = filter(c.options, "word\n", false, "1", env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, std::string("%%DocumentPaperSizes: ") + c.paper + "\n"));
+        EXPECT_EQ(r.err, c.warning);
+    }
+}
+
+// Standard options the filter cannot honour: one warning each, naming the option, and the
+// job prints as without them.
+TEST_F(TextToQuillet, UnsupportedStandardOptionsAreWarningsAndTheJobPrints) {
+    struct Case {
+        const char* options;
+        const char* warnings;
+    };
+    const Case cases[] = {
+        {"number-up=4", "WARNING: Option number-up=4 is not supported and is ignored\n"},
+        {"columns=2 mirror", "WARNING: Option columns=2 is not supported and is ignored\n"
+                             "WARNING: Option mirror=true is not supported and is ignored\n"},
+        {"page-border=double number-up-layout=btlr",
+         "WARNING: Option page-border=double is not supported and is ignored\n"
+         "WARNING: Option number-up-layout=btlr is not supported and is ignored\n"},
+        {"outputorder=reverse sides=two-sided-long-edge",
+         "WARNING: Option outputorder=reverse is not supported and is ignored\n"
+         "WARNING: Option sides=two-sided-long-edge is not supported and is ignored\n"},
+        // The values Quillet prints anyway need no word.
+        {"number-up=1 columns=1 nomirror page-border=none outputorder=normal sides=one-sided "
+         "number-up-layout=lrtb",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ProgramResult r = filter(c.options, numberedLines(70));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.warnings);
+        EXPECT_TRUE(r.out.ends_with("%%Trailer\n%%Pages: 2\n")) << r.out.substr(r.out.size() - 40);
+        EXPECT_FALSE(contains(r.out, "shiftPage"));
+    }
+}
+
+// A page list that reaches past the text prints the pages there are and says so; one that
+// keeps no page of it says so too, rather than sending a blank job in silence.
+TEST_F(TextToQuillet, PageListsPastTheTextAreWarnings) {
+    struct Case {
+        const char* options;
+        int lines;
+        const char* pages;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"page-ranges=1,4", 100, "%%Pages: 1\n",
+         "WARNING: Quarterly Report: the text ends on page 2, before the last page asked for "
+         "(4)\n"},
+        {"page-ranges=3-5", 100, "%%Pages: 0\n",
+         "WARNING: Quarterly Report: none of the pages asked for is in the text, which ends on "
+         "page 2: nothing was printed\n"},
+        {"page-set=even", 10, "%%Pages: 0\n",
+         "WARNING: Quarterly Report: none of the pages asked for is in the text, which ends on "
+         "page 1: nothing was printed\n"},
+        // Up to the end, or the last page named is the last there is: nothing to say.
+        {"page-ranges=2-", 100, "%%Pages: 1\n", ""},
+        {"page-ranges=1,2", 132, "%%Pages: 2\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ProgramResult r = filter(c.options, numberedLines(c.lines));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.ends_with(std::string("%%Trailer\n") + c.pages))
+            << r.out.substr(r.out.size() - 40);
+        EXPECT_EQ(r.err, c.warning);
+    }
 }
 
 } // namespace

@@ -207,8 +207,12 @@ std::string PrivateCups::pdfOf(const std::string& job) const {
     return "";
 }
 
+std::string PrivateCups::errorLog() const {
+    return readFile(root_ + "/log/error_log");
+}
+
 std::string PrivateCups::logs() const {
-    std::string error = readFile(root_ + "/log/error_log");
+    std::string error = errorLog();
     if (error.size() > 4000) {
         error = "..." + error.substr(error.size() - 4000);
     }

@@ -80,6 +80,8 @@ class PrivateCups {
     std::string pdfOf(const std::string& job) const;
     // The scheduler's logs, for failure messages.
     std::string logs() const;
+    // The whole of the scheduler's error log, where the filters' messages go.
+    std::string errorLog() const;
 
   private:
     std::string socket() const { return root_ + "/cups.sock"; }
