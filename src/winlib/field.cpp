@@ -162,6 +162,10 @@ class Editor {
     void fillFrom(int pos);
     bool typed(uint16_t code);
     bool refusedWhenFull() const;
+    bool refusedWhenCut() const;
+    // Backspace, Del, Ins, Ctrl+Home and Ctrl+End: the keys that change the value or the
+    // mode without moving on.
+    void editingKey(uint16_t code);
     bool literalJump(char c);
     void moveToward(int cell);
     MouseResult mouse(Event& ev);
@@ -383,12 +387,25 @@ bool Editor::refusedWhenFull() const {
     return held_ && p_ == n_;
 }
 
+// True, after a beep, when the value is the start of a longer text (see Field::cut): a
+// change would drop the rest.
+bool Editor::refusedWhenCut() const {
+    if (f_->cut == 0) {
+        return false;
+    }
+    beep();
+    return true;
+}
+
 // Handles a typed character; true when the edit ends.
 bool Editor::typed(uint16_t code) {
     if (code > 255) {
         return false; // extended keys the editor has no use for
     }
     char c = static_cast<char>(code);
+    if (refusedWhenCut()) {
+        return false;
+    }
     if (literalJump(c)) {
         return false;
     }
@@ -456,6 +473,42 @@ Editor::MouseResult Editor::mouse(Event& ev) {
     return MouseResult::Continue;
 }
 
+void Editor::editingKey(uint16_t code) {
+    switch (code) {
+    case KEY_BACKSPACE:
+        if (p_ > 1 && !refusedWhenCut()) {
+            shiftLeftFrom(p_ - 1);
+            redraw();
+            moveLeft(1);
+        }
+        break;
+    case KEY_DEL:
+        if (!refusedWhenCut()) {
+            shiftLeftFrom(p_);
+            redraw();
+        }
+        break;
+    case KEY_INS:
+        insertMode = !insertMode;
+        setEditorCursorShape(w_);
+        break;
+    case KEY_CTRL_HOME:
+        f_->cut = 0; // nothing is left of the longer text
+        fillFrom(1);
+        break;
+    case KEY_CTRL_END:
+        if (p_ == 1) {
+            f_->cut = 0; // clears the whole value, as Ctrl+Home
+        }
+        if (!refusedWhenCut()) {
+            fillFrom(p_);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 uint16_t Editor::run(bool& mouseElsewhere) {
     mouseElsewhere = false;
     int last = std::min(column(tmplLen_ - 1), w_->view->contentWidth - 1);
@@ -504,25 +557,11 @@ uint16_t Editor::run(bool& mouseElsewhere) {
             CursorUpdate();
             continue;
         case KEY_BACKSPACE:
-            if (p_ > 1) {
-                shiftLeftFrom(p_ - 1);
-                redraw();
-                moveLeft(1);
-            }
-            continue;
         case KEY_DEL:
-            shiftLeftFrom(p_);
-            redraw();
-            continue;
         case KEY_INS:
-            insertMode = !insertMode;
-            setEditorCursorShape(w_);
-            continue;
         case KEY_CTRL_HOME:
-            fillFrom(1);
-            continue;
         case KEY_CTRL_END:
-            fillFrom(p_);
+            editingKey(code);
             continue;
         default:
             break;
@@ -625,6 +664,7 @@ int FldSetText(Field* f, const char* text) {
     }
     size_t n = std::strlen(f->value);
     size_t copied = text ? std::min(std::strlen(text), n) : 0;
+    f->cut = f->keepWhole != 0 && text != nullptr && text[copied] != '\0' ? 1 : 0;
     if (copied) {
         std::memcpy(f->value, text, copied);
     }

@@ -342,6 +342,9 @@ struct Field {
     // held on the last position after typing there, replace that character is refused with
     // a beep: a name longer than the field is not silently shortened into another one.
     uint8_t keepWhole = 0;
+    // Set by FldSetText on a keepWhole field given a text longer than the field: the value
+    // is only its start, so every change but clearing it (Ctrl+Home) is refused with a beep.
+    uint8_t cut = 0;
     char* label = nullptr;
     uint8_t labelAttr = 0x70;
     char* tmpl = nullptr; // the template
@@ -361,8 +364,8 @@ int FldFree(Field* f);
 int FldSetFill(Field* f, uint8_t ch);
 // Sets the character classes and clears the value (op 71): 0, or -1 (52).
 int FldSetType(Field* f, uint8_t type);
-// Copies up to N characters of `text` into the value, spaces after: the number copied, or
-// -1 (52, 44) (op 72).
+// Copies up to N characters of `text` into the value, spaces after, and sets Field::cut:
+// the number copied, or -1 (52, 44) (op 72).
 int FldSetText(Field* f, const char* text);
 // Copies the value without trailing spaces into `dst` (N + 1 bytes): its length, or -1
 // (52, 44) (op 159).

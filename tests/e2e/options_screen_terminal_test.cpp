@@ -162,6 +162,24 @@ TEST_F(OptionsScreenTerminal, KeysPastAFullNameFieldAreRefused) {
 
 // A font typed on the screen is held to the rule of -F: a '%' would comment out the
 // document line that names it.
+// A name longer than its field (from QUILLET.CFG or the command line) shows only its start
+// there: a change would drop the rest, so keys that change it are refused, and the name is
+// used whole.
+TEST_F(OptionsScreenTerminal, ANameLongerThanItsFieldIsKeptWhole) {
+    const std::string name = "a-report-named-longer-than-the-field.ps"; // 39 of 28 cells
+    dir.write("QUILLET.CFG", "-o" + name + "\n");
+    TmuxPane& pane = start();
+    ASSERT_TRUE(pane.waitForText("Output to  " + name.substr(0, 28))) << pane.capture();
+    pane.type("doc.txt");
+    pane.keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab");
+    pane.type("x");
+    pane.keys("End BSpace DC Enter");
+
+    expectPaneBack(pane, 0);
+    EXPECT_NE(readFile(dir.file(name)).find("(first line)"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x" + name.substr(1, 27))));
+}
+
 TEST_F(OptionsScreenTerminal, TypedFontNameIsCheckedAsOnTheCommandLine) {
     dir.write("QUILLET.CFG", "-oout.ps\n");
     TmuxPane& pane = start();

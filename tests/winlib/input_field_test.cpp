@@ -83,6 +83,9 @@ TEST_P(FieldEditing, KeysGiveValueCursorAndCode) {
     Field* f = make(c.tmpl, c.text);
     f->holdAtEnd = c.holdAtEnd ? 1 : 0;
     f->keepWhole = c.keepWhole ? 1 : 0;
+    if (c.keepWhole && c.text != nullptr) {
+        FldSetText(f, c.text); // a text longer than the field now marks it cut
+    }
     vp.pushKeys(c.keys);
     EXPECT_EQ(edit(f), c.ended);
     EXPECT_STREQ(f->value, c.value);
@@ -248,6 +251,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {KEY_INS, 'X', KEY_INS, KEY_ENTER},
                  "abcde",
                  1,
+                 KEY_ENTER,
+                 true},
+        // Given a text longer than itself, such a field shows only its start: a change
+        // would drop the rest, so only clearing the whole field is taken.
+        EditCase{
+            "KeepWholeRefusesChangesToACutValue",
+            "_____",
+            "abcdefg",
+            true,
+            {'x', KEY_DEL, KEY_END, KEY_BACKSPACE, KEY_CTRL_END, KEY_INS, 'y', KEY_INS, KEY_ENTER},
+            "abcde",
+            5,
+            KEY_ENTER,
+            true},
+        EditCase{"KeepWholeTakesKeysOnceACutValueIsCleared",
+                 "_____",
+                 "abcdefg",
+                 true,
+                 {KEY_CTRL_HOME, 'x', 'y', KEY_ENTER},
+                 "xy   ",
+                 3,
                  KEY_ENTER,
                  true},
         EditCase{"TypingIntoTheLastEndsWithoutHold",
