@@ -181,6 +181,7 @@ template <class Writer> class Paginator {
   private:
     bool stopped() { return !skipping_ && (pages_.page > l_.lastPage || writer_.failed()); }
     void openPageIfNeeded() {
+        pagesSeen_ = pages_.page; // something is put on this page, printed or skipped
         if (!skipping_ && !pageOpen_) {
             startPage();
         }
@@ -261,7 +262,10 @@ template <class Writer> class Paginator {
     // keeps none of it, the page the text ends on (else 0).
     int32_t pagesPrinted_ = 0;
     int32_t listPastEnd_ = 0;
-    bool pagesShown_ = false; // " p. " written to the progress
+    // The pages the file has had so far, and whether the range began after all of them.
+    int32_t pagesSeen_ = 0;
+    bool skippedAll_ = false;
+    bool numbersLabelled_ = false; // " p. " is written before the first page number
 };
 
 template <class Writer>
@@ -306,6 +310,8 @@ template <class Writer> void Paginator<Writer>::run() {
         printTextLine(whole);
     }
     if (skipping_) {
+        // The range starts after the file's last page: nothing of it is printed.
+        skippedAll_ = file_.openError == 0 && pagesPrinted_ == 0 && !l_.selection.listed;
         leaveSkip();
     } else if (pageOpen_) {
         endPage(true);
@@ -324,7 +330,7 @@ template <class Writer> void Paginator<Writer>::run() {
     }
     if (progress_ != nullptr) {
         if (lastShown_ > 0) {
-            std::fputs(std::to_string(lastShown_).c_str(), progress_);
+            std::fputs((" p. " + std::to_string(lastShown_)).c_str(), progress_);
         }
         std::fputc('\n', progress_);
     }
@@ -377,10 +383,6 @@ template <class Writer> void Paginator<Writer>::nextPage() {
 
 template <class Writer> void Paginator<Writer>::leaveSkip() {
     skipping_ = false;
-    if (progress_ != nullptr && !pagesShown_) {
-        pagesShown_ = true;
-        std::fputs(" p. ", progress_);
-    }
 }
 
 template <class Writer> bool Paginator<Writer>::shadeLine() {
@@ -519,6 +521,12 @@ template <class Writer> void Paginator<Writer>::showPageNumber(int32_t page) {
     }
     char shown[64];
     size_t k = 0;
+    // The label comes with the first number, so a file without a printed page shows none.
+    if (!numbersLabelled_) {
+        std::memcpy(shown, " p. ", 4);
+        k = 4;
+        numbersLabelled_ = true;
+    }
     for (size_t i = 0; i < digitsShown_ && k < sizeof shown - 24; ++i) {
         shown[k++] = '\b';
     }
@@ -550,6 +558,13 @@ template <class Writer> void Paginator<Writer>::endPage(bool last) {
 }
 
 template <class Writer> void Paginator<Writer>::reportCuts(const std::string& name) const {
+    if (skippedAll_) {
+        const std::string size = pagesSeen_ == 0 ? std::string("it is empty")
+                                 : pagesSeen_ == 1
+                                     ? std::string("it has 1 page")
+                                     : "it has " + std::to_string(pagesSeen_) + " pages";
+        reportNote("%s: nothing printed: %s\n", name.c_str(), size.c_str());
+    }
     if (cutRight_ == 0 && cutBottom_ == 0 && !stoppedEarly_ && listPastEnd_ == 0) {
         return;
     }

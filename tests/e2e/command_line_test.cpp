@@ -288,7 +288,7 @@ TEST(CommandLine, StandardOutputAsTheDocumentOrTheConsole) {
         {"standard output redirected into an input", "exec \"$0\" -o- '*.txt' >all.txt", 1, "",
          "Standard output is also an input file (all.txt)\n"},
         {"a device that is both an input and the output", "exec \"$0\" -o/dev/null /dev/null a.txt",
-         0, "/dev/null p. \na.txt p. 1\n", ""},
+         0, "/dev/null\na.txt p. 1\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);

@@ -402,7 +402,7 @@ TEST(HostileInput, ValuesAtAndPastTheLimits) {
          [&](const TempDir& d) {
              return printOne(d, text, {"-a99999", "-s65536", "-G70000"});
          },
-         {0, "", 0}},
+         {0, "in.txt: nothing printed: it has 3 pages\n", 0}},
         {"-t0", [&](const TempDir& d) { return printOne(d, text, {"-t0"}); }, {0, "", 1}},
         {"-s0",
          [&](const TempDir& d) {

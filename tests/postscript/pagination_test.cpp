@@ -583,16 +583,23 @@ TEST(Pagination, ConsoleProgress) {
         std::string console;
     } cases[] = {
         {plainOptions(), true,
-         big + " p. \b1\b2\b3\b4\b5\b6\b7\b8\b9\b10\b\b11\b\b12\n" + empty + " p. \n"},
-        {plainOptions(), false, big + " p. 12\n" + empty + " p. \n"},
-        {fromTen, true, big + " p. \b10\b\b11\b\b12\n" + empty + " p. \n"},
-        {fromTen, false, big + " p. 12\n" + empty + " p. \n"},
-        {skipAll, true, big + " p. \n" + empty + " p. \n"},
-        {skipAll, false, big + " p. \n" + empty + " p. \n"},
+         big + " p. \b1\b2\b3\b4\b5\b6\b7\b8\b9\b10\b\b11\b\b12\n" + empty + "\n"},
+        {plainOptions(), false, big + " p. 12\n" + empty + "\n"},
+        {fromTen, true, big + " p. \b10\b\b11\b\b12\n" + empty + "\n"},
+        {fromTen, false, big + " p. 12\n" + empty + "\n"},
+        // A file without a printed page shows no "p." and says why in one line.
+        {skipAll, true, big + "\n" + empty + "\n"},
+        {skipAll, false, big + "\n" + empty + "\n"},
     };
     for (const Case& c : cases) {
+        testsupport::MessageCapture capture;
         EXPECT_EQ(printDocumentText(c.options, {big, empty}, c.terminal).console, c.console)
             << "from page " << c.options.firstPage << (c.terminal ? " on a terminal" : "");
+        const std::string bigSkipped =
+            c.options.firstPage > 12 ? big + ": nothing printed: it has 12 pages\n" : "";
+        const std::string emptySkipped =
+            c.options.firstPage > 1 ? empty + ": nothing printed: it is empty\n" : "";
+        EXPECT_EQ(capture.text(), bigSkipped + emptySkipped);
     }
 }
 
@@ -605,7 +612,7 @@ TEST(Pagination, UnreadableFileIsReportedAndProducesNoPage) {
     std::string err = capture.text();
     EXPECT_FALSE(doc.allRead);
     EXPECT_EQ(doc.sheets, 0);
-    EXPECT_EQ(doc.console, missing + " p. \n" + directory + " p. \n");
+    EXPECT_EQ(doc.console, missing + "\n" + directory + "\n");
     EXPECT_NE(err.find("Could not read " + missing + ": "), std::string::npos) << err;
     EXPECT_NE(err.find("Could not read " + directory + ": "), std::string::npos) << err;
 }
