@@ -523,7 +523,7 @@ template <class Writer> void Paginator<Writer>::showPageNumber(int32_t page) {
     size_t k = 0;
     // The label comes with the first number, so a file without a printed page shows none.
     if (!numbersLabelled_) {
-        std::memcpy(shown, " p. ", 4);
+        std::copy_n(" p. ", 4, shown);
         k = 4;
         numbersLabelled_ = true;
     }
