@@ -65,7 +65,8 @@ TEST(CompressedInput, EachFormatPrintsAsItsText) {
     dir.write("f.txt", sampleText());
     ProgramResult plain = shell(dir, "\"$0\" -h -oout.ps f.txt");
     ASSERT_EQ(plain.status, 0) << plain.err;
-    // The header names the file: the same name for every run below.
+    // The header names the file and its time: the same name and time (touch -r) for every
+    // run below.
     const std::string expected = document(dir);
     for (const Format& f : kFormats) {
         SCOPED_TRACE(f.name);
@@ -76,13 +77,15 @@ TEST(CompressedInput, EachFormatPrintsAsItsText) {
         };
         const std::vector<Run> runs = {
             // Told by the first bytes, whatever the name.
-            {"named f.txt", "mv f.txt plain && cp packed f.txt && \"$0\" -h -oout.ps f.txt; "
+            {"named f.txt", "mv f.txt plain && cp packed f.txt && touch -r plain f.txt && \"$0\" "
+                            "-h -oout.ps f.txt; "
                             "s=$?; mv plain f.txt; exit $s"},
             // Two streams one after the other are one text (pigz, cat a.gz b.gz).
-            {"joined", "head -c 200000 f.txt > a && tail -c +200001 f.txt > b && " +
-                           std::string(f.compress) + " a > joined && " + f.compress +
-                           " b >> joined && mv f.txt plain && cp joined f.txt && "
-                           "\"$0\" -h -oout.ps f.txt; s=$?; mv plain f.txt; exit $s"},
+            {"joined",
+             "head -c 200000 f.txt > a && tail -c +200001 f.txt > b && " + std::string(f.compress) +
+                 " a > joined && " + f.compress +
+                 " b >> joined && mv f.txt plain && cp joined f.txt && touch -r plain f.txt && "
+                 "\"$0\" -h -oout.ps f.txt; s=$?; mv plain f.txt; exit $s"},
         };
         for (const Run& run : runs) {
             ProgramResult r = shell(dir, run.command);
