@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string decodeInReads(TextEncoding encoding, const std::vector<unsigned char>& table,
+std::string decodeInReads(TextEncoding encoding, const std::vector<uint16_t>& table,
                           const std::string& text, size_t step, uint64_t& unmappable) {
     TextDecoder decoder(encoding, table.data(), 127, byteCharset("koi8-r"));
     std::string out;
@@ -27,11 +27,13 @@ std::string decodeInReads(TextEncoding encoding, const std::vector<unsigned char
         std::string buf(TextDecoder::kCarry, '\0');
         buf += text.substr(at, n);
         at += n;
-        const size_t got = decoder.decode(buf.data() + TextDecoder::kCarry, n, at == text.size());
-        if (got > buf.size()) {
-            fuzz::fail("the decoder wrote past its data");
+        std::string decoded(TextDecoder::outRoom(n), '\0');
+        const size_t got =
+            decoder.decode(buf.data() + TextDecoder::kCarry, n, at == text.size(), decoded.data());
+        if (got > decoded.size()) {
+            fuzz::fail("the decoder wrote past its room");
         }
-        out += buf.substr(0, got);
+        out += decoded.substr(0, got);
     } while (at < text.size());
     unmappable = decoder.unmappable();
     return out;
@@ -49,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TextEncoding encoding = kEncodings[data[0] % 5];
     const size_t step = size_t(data[1]) + 1;
     const std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
-    std::vector<unsigned char> table(0x10000);
+    std::vector<uint16_t> table(0x10000);
     for (size_t c = 0; c < table.size(); ++c) {
-        table[c] = static_cast<unsigned char>(c * 7 % 256);
+        table[c] = fontByte(static_cast<int>(c % 3), static_cast<unsigned char>(c * 7 % 256));
     }
     uint64_t whole = 0, pieces = 0;
     const std::string once = decodeInReads(encoding, table, text, text.size() + 1, whole);

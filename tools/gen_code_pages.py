@@ -204,30 +204,17 @@ EXCEPTIONS = {
 }
 
 
-# Characters of today's text that no code page has, drawn in the control-code slots of
-# documents with Unicode input. The slots of tab (9), line feed (10), form feed (12), carriage
-# return (13) and Ctrl-Z (26) are left alone: the reader and the page loop act on those bytes.
-EXTRA_GLYPHS = (
-    (1, "‘", std(96)), (2, "’", std(39)), (3, "“", std(170)), (4, "”", std(186)),
-    (5, "‚", std(184)), (6, "„", std(185)), (7, "–", std(177)), (8, "—", std(208)),
-    (11, "…", std(188)), (14, "•", std(183)),
-    (15, "€", bitmap("1e30fc60f860301e0000")),
-    (16, "™", sym_move(212, ".6 .83 .04 0")),
-    (17, "†", std(178)), (18, "‡", std(179)), (19, "‰", std(189)),
-    (20, "‹", std(172)), (21, "›", std(173)), (22, "œ", std(250)), (23, "Œ", std(234)),
-    (24, "≠", sym(185, ".83")), (25, "−", sym(45, ".83")),
-    (27, "←", sym_move(172, ".6 .83 0 0")), (28, "→", sym_move(174, ".6 .83 0 0")),
-    (29, "↑", sym(173, ".83")), (30, "↓", sym(175, ".83")),
-    (31, "✓", bitmap("000103068cd870200000")),
-)
-# The glyph of every character that neither the code page nor the extras have: a question
+# Characters of today's text that no code page has: documents with Unicode input draw them
+# from the glyph catalogue (tools/gen_glyph_catalogue.py), so no control-code slot carries one.
+EXTRA_GLYPHS = ()
+# The glyph of every character that neither the code page nor the catalogue has: a question
 # mark in a box, standing for U+FFFD REPLACEMENT CHARACTER.
 SUBSTITUTE_SLOT = 127
 SUBSTITUTE = ("\ufffd", bitmap("7e5a464a4a424a7e0000"))
-# Characters printed with the glyph of another one that looks the same.
+# Characters printed with the glyph of another one that looks the same where the catalogue
+# does not draw them (file names in headers, other fonts).
 ALIASES = (
-    ("\u2010", "-"), ("\u2011", "-"), ("\u2012", "–"), ("\u2015", "—"), ("\u03bc", "µ"),
-    ("\u2126", "Ω"), ("\u2211", "Σ"), ("\u2714", "✓"),
+    ("\u2010", "-"), ("\u2011", "-"), ("\u03bc", "µ"), ("\u2126", "Ω"), ("\u2211", "Σ"),
 )
 
 
@@ -281,9 +268,8 @@ def main():
     lines.append("};")
     lines.append("")
     lines.append("constexpr CharacterAlias kAliases[] = {")
-    extras = {ch for _, ch, _ in EXTRA_GLYPHS}
     for ch, target in ALIASES:
-        assert target in extras or ord(target) < 128 or any(
+        assert ord(target) < 128 or any(
             target in bytes(range(128, 256)).decode(f"cp{cp}") for cp in CODE_PAGES), target
         lines.append(f"    {{0x{ord(ch):04X}, 0x{ord(target):04X}}}, // {unicodedata.name(ch)}")
     lines.append("};")

@@ -121,44 +121,15 @@ constexpr char16_t kCharacters865[kHighGlyphCount] = {
 };
 
 constexpr ExtraGlyph kExtraGlyphs[] = {
-    {1, 0x2018, {GlyphKind::Std, 96, 0, nullptr}}, // LEFT SINGLE QUOTATION MARK
-    {2, 0x2019, {GlyphKind::Std, 39, 0, nullptr}}, // RIGHT SINGLE QUOTATION MARK
-    {3, 0x201C, {GlyphKind::Std, 170, 0, nullptr}}, // LEFT DOUBLE QUOTATION MARK
-    {4, 0x201D, {GlyphKind::Std, 186, 0, nullptr}}, // RIGHT DOUBLE QUOTATION MARK
-    {5, 0x201A, {GlyphKind::Std, 184, 0, nullptr}}, // SINGLE LOW-9 QUOTATION MARK
-    {6, 0x201E, {GlyphKind::Std, 185, 0, nullptr}}, // DOUBLE LOW-9 QUOTATION MARK
-    {7, 0x2013, {GlyphKind::Std, 177, 0, nullptr}}, // EN DASH
-    {8, 0x2014, {GlyphKind::Std, 208, 0, nullptr}}, // EM DASH
-    {11, 0x2026, {GlyphKind::Std, 188, 0, nullptr}}, // HORIZONTAL ELLIPSIS
-    {14, 0x2022, {GlyphKind::Std, 183, 0, nullptr}}, // BULLET
-    {15, 0x20AC, {GlyphKind::Bitmap, 0, 0, "1e30fc60f860301e0000"}}, // EURO SIGN
-    {16, 0x2122, {GlyphKind::SymMove, 212, 0, ".6 .83 .04 0"}}, // TRADE MARK SIGN
-    {17, 0x2020, {GlyphKind::Std, 178, 0, nullptr}}, // DAGGER
-    {18, 0x2021, {GlyphKind::Std, 179, 0, nullptr}}, // DOUBLE DAGGER
-    {19, 0x2030, {GlyphKind::Std, 189, 0, nullptr}}, // PER MILLE SIGN
-    {20, 0x2039, {GlyphKind::Std, 172, 0, nullptr}}, // SINGLE LEFT-POINTING ANGLE QUOTATION MARK
-    {21, 0x203A, {GlyphKind::Std, 173, 0, nullptr}}, // SINGLE RIGHT-POINTING ANGLE QUOTATION MARK
-    {22, 0x0153, {GlyphKind::Std, 250, 0, nullptr}}, // LATIN SMALL LIGATURE OE
-    {23, 0x0152, {GlyphKind::Std, 234, 0, nullptr}}, // LATIN CAPITAL LIGATURE OE
-    {24, 0x2260, {GlyphKind::Sym, 185, 0, ".83"}}, // NOT EQUAL TO
-    {25, 0x2212, {GlyphKind::Sym, 45, 0, ".83"}}, // MINUS SIGN
-    {27, 0x2190, {GlyphKind::SymMove, 172, 0, ".6 .83 0 0"}}, // LEFTWARDS ARROW
-    {28, 0x2192, {GlyphKind::SymMove, 174, 0, ".6 .83 0 0"}}, // RIGHTWARDS ARROW
-    {29, 0x2191, {GlyphKind::Sym, 173, 0, ".83"}}, // UPWARDS ARROW
-    {30, 0x2193, {GlyphKind::Sym, 175, 0, ".83"}}, // DOWNWARDS ARROW
-    {31, 0x2713, {GlyphKind::Bitmap, 0, 0, "000103068cd870200000"}}, // CHECK MARK
     {127, 0xFFFD, {GlyphKind::Bitmap, 0, 0, "7e5a464a4a424a7e0000"}}, // REPLACEMENT CHARACTER
 };
 
 constexpr CharacterAlias kAliases[] = {
     {0x2010, 0x002D}, // HYPHEN
     {0x2011, 0x002D}, // NON-BREAKING HYPHEN
-    {0x2012, 0x2013}, // FIGURE DASH
-    {0x2015, 0x2014}, // HORIZONTAL BAR
     {0x03BC, 0x00B5}, // GREEK SMALL LETTER MU
     {0x2126, 0x03A9}, // OHM SIGN
     {0x2211, 0x03A3}, // N-ARY SUMMATION
-    {0x2714, 0x2713}, // HEAVY CHECK MARK
 };
 
 constexpr GlyphRecipe kCodePage437[kHighGlyphCount] = {

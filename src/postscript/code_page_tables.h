@@ -19,6 +19,15 @@ enum class GlyphKind : unsigned char {
     Sup,     // (code)sup: a small raised Courier character
     Frac,    // (code)(base)frac: numerator code over denominator base
     Raw,     // text: a PostScript text written as it is
+    // Kinds of the Unicode glyph catalogue (see glyph_catalogue.h):
+    Substitute, // draws the substitute glyph
+    AcS,        // a Symbol letter (code) with a Courier accent (base) moved by the offset text
+    SymTonos,   // a Symbol letter (code) with the dieresis and the acute accent over it
+    CommaBelow, // a Courier letter (code) with a small comma under it
+    Stroke,     // a Courier letter (code) crossed by a stroke, text "x0 x1 y"
+    Pair,       // two Courier letters side by side in one cell: code left, base right
+    SmallCap,   // a Courier capital (code) scaled to the height of the small letters
+    Turned,     // a Courier letter (code) turned upside down, text "x y xScale yScale"
 };
 
 // One glyph: which of code, base and text a kind uses is listed at GlyphKind; unused fields
@@ -49,8 +58,8 @@ template <class T> struct Span {
     const T* end() const { return data + size; }
 };
 
-// A glyph written into a control-code slot (1 to 31 or 127) of documents with Unicode input:
-// a character no code page has, or the substitute for characters nothing can draw.
+// A glyph written into a control-code slot of documents with Unicode input: the substitute
+// for characters nothing can draw.
 struct ExtraGlyph {
     unsigned char slot;
     char16_t character;

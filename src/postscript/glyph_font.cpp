@@ -1,6 +1,7 @@
 #include "postscript/glyph_font.h"
 
 #include "postscript/code_page_tables.h"
+#include "postscript/glyph_catalogue.h"
 
 #include <iterator>
 
@@ -97,6 +98,22 @@ const char* operatorOf(GlyphKind kind) {
         return "sup";
     case GlyphKind::Frac:
         return "frac";
+    case GlyphKind::Substitute:
+        return "c127";
+    case GlyphKind::AcS:
+        return "acS";
+    case GlyphKind::SymTonos:
+        return "sTn";
+    case GlyphKind::CommaBelow:
+        return "cmb";
+    case GlyphKind::Stroke:
+        return " stk";
+    case GlyphKind::Pair:
+        return "pair";
+    case GlyphKind::SmallCap:
+        return "smc";
+    case GlyphKind::Turned:
+        return " turn";
     case GlyphKind::Empty:
     case GlyphKind::Raw:
         break;
@@ -115,15 +132,31 @@ void writeBody(OutStream& out, const GlyphRecipe& glyph) {
         out.put('<');
         out.puts(glyph.text);
         break;
+    case GlyphKind::Substitute:
+        break;
     case GlyphKind::Std:
     case GlyphKind::Acc:
     case GlyphKind::Sup:
+    case GlyphKind::SymTonos:
+    case GlyphKind::CommaBelow:
+    case GlyphKind::SmallCap:
         writeCharString(out, glyph.code);
         break;
     case GlyphKind::Sym:
     case GlyphKind::SymMove:
+    case GlyphKind::Stroke:
+    case GlyphKind::Turned:
         writeCharString(out, glyph.code);
         out.puts(glyph.text);
+        break;
+    case GlyphKind::AcS:
+        writeCharString(out, glyph.base);
+        out.puts(glyph.text);
+        writeCharString(out, glyph.code);
+        break;
+    case GlyphKind::Pair:
+        writeCharString(out, glyph.base);
+        writeCharString(out, glyph.code);
         break;
     case GlyphKind::AcL:
     case GlyphKind::AcH:
@@ -216,7 +249,84 @@ void writeFontInfo(OutStream& out, const GlyphRecipe* table, const char16_t* cha
     out.puts("{def}repeat end def end def");
 }
 
+// The catalogue's drawing procedures and its glyph dictionary, which starts as a copy of the
+// glyph font's (codes 0 to 127 of every catalogue font are the glyph font's). A glyph with a
+// Courier name calls cg: the interpreter's Courier glyph where its CharStrings know the name,
+// else the recipe.
+constexpr const char kCatalogueStart[] =
+    "/catDict 800 dict def/Quillet findfont/CharProcs get{catDict 3 1 roll put}forall\n"
+    "/courierGlyphs/Courier findfont dup/CharStrings known{/CharStrings get}{pop 0 dict}\n"
+    "ifelse def/cg{exch dup courierGlyphs exch known{exch pop/Courier findfont setfont 0 0\n"
+    "moveto glyphshow}{pop exec}ifelse}bind def/acS{.83 sym/Courier findfont setfont moveto\n"
+    "show}bind def/sTn{.83 sym/Courier findfont setfont 0 .02 moveto(\\310)show .08 .14\n"
+    "moveto(\\302)show}bind def/cmb{std/Courier findfont .8 scalefont setfont .07 -.17\n"
+    "moveto(,)show}bind def/stk{4 -1 roll std .05 setlinewidth dup 3 index exch moveto\n"
+    "lineto stroke pop}bind def/pair{gsave .5 1 scale std grestore .3 0 translate .5 1\n"
+    "scale std}bind def/smc{.06 0 translate .8 .72 scale std}bind def/turn{4 2 roll\n"
+    "translate 180 rotate scale std}bind def\ncatDict begin\n";
+
+// Closes the glyph dictionary, fills the shared GlyphNames2Unicode (the glyph font's entries,
+// and the character of every catalogue glyph from its name uXXXX), and defines catFont, which
+// makes a catalogue font from its glyph names of codes 128 up and its name.
+constexpr const char kCatalogueEnd[] =
+    "end/g2u 800 dict def/Quillet findfont/FontInfo get/GlyphNames2Unicode get{g2u 3 1\n"
+    "roll put}forall catDict{pop dup 16 string cvs dup length 5 eq{dup 0 get 117 eq}{false}\n"
+    "ifelse{7 string dup 0(16#)putinterval dup 3 3 index 1 4 getinterval putinterval cvx\n"
+    "exec exch pop g2u 3 1 roll put}{pop pop}ifelse}forall/catFont{8 dict begin/FontType 3\n"
+    "def/FontMatrix[1 0 0 1 0 0]def/FontBBox[0 -.264 .6 .877]def/Encoding/Quillet findfont\n"
+    "/Encoding get 256 array copy def exch Encoding 128 3 -1 roll putinterval/FontInfo 1\n"
+    "dict dup/GlyphNames2Unicode g2u put def/BuildChar{.6 0 0 -.264 .6 .877 setcachedevice\n"
+    "exch/Encoding get exch get catDict begin catDict exch get exec end}bind def currentdict\n"
+    "end definefont pop}bind def\n";
+
+// The name of a catalogue glyph: u and the four hexadecimal digits of its character.
+void writeGlyphName(OutStream& out, char16_t character) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out.puts("/u");
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out.put(kHex[(character >> shift) & 0xF]);
+    }
+}
+
 } // namespace
+
+std::string catalogueFontName(int font) {
+    return "Quillet" + std::to_string(font);
+}
+
+void writeCatalogueFonts(OutStream& out) {
+    out.puts(kCatalogueStart);
+    for (int font = 1; font <= catalogueFontCount(); ++font) {
+        for (const CatalogueGlyph& glyph : catalogueFont(font)) {
+            writeGlyphName(out, glyph.character);
+            out.put('{');
+            if (glyph.name != nullptr) {
+                out.put('/');
+                out.puts(glyph.name);
+                out.put('{');
+                writeBody(out, glyph.recipe);
+                out.puts("}cg");
+            } else {
+                writeBody(out, glyph.recipe);
+            }
+            out.puts("}def\n");
+        }
+    }
+    out.puts(kCatalogueEnd);
+    for (int font = 1; font <= catalogueFontCount(); ++font) {
+        out.put('[');
+        int written = 0;
+        for (const CatalogueGlyph& glyph : catalogueFont(font)) {
+            writeGlyphName(out, glyph.character);
+            if (++written % 12 == 0) {
+                out.put('\n');
+            }
+        }
+        out.puts("]/");
+        out.puts(catalogueFontName(font).c_str());
+        out.puts(" catFont\n");
+    }
+}
 
 void writeGlyphFont(OutStream& out, int codePage, bool unicodeGlyphs) {
     out.puts(kAccentFontStart);

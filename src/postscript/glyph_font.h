@@ -5,6 +5,8 @@
 
 #include "support/out_stream.h"
 
+#include <string>
+
 // The code pages with a table of their own, and the one whose table every other one gets.
 inline constexpr int kCodePages[] = {437, 850, 852, 860, 863, 865};
 inline constexpr int kDefaultCodePage = 437;
@@ -15,3 +17,13 @@ inline constexpr int kDefaultCodePage = 437;
 // puts the extra glyphs of Unicode text into the control-code slots (documents with Unicode
 // input only). Write failures stay in the stream's sticky error for the caller to test.
 void writeGlyphFont(OutStream& out, int codePage, bool unicodeGlyphs = false);
+
+// The names of the glyph catalogue's fonts, font 1 first ("Quillet1", ...): what the setup
+// scales. Never fails.
+std::string catalogueFontName(int font);
+
+// Writes the glyph catalogue's fonts after the glyph font (documents with Unicode input): each
+// glyph draws the interpreter's Courier glyph of its name where that Courier has it (asked
+// when the document runs), else its recipe; codes 0 to 127 are the glyph font's. Write
+// failures stay in the stream's sticky error.
+void writeCatalogueFonts(OutStream& out);

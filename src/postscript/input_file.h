@@ -32,7 +32,8 @@ struct InputFile {
     // codepage setting.
     void examine(EncodingSetting setting);
     // Sets up the reading for a document of the code page: Unicode text through the code
-    // page's table; with extraGlyphs, code-page bytes with their control codes as byte 0.
+    // page's table (with extraGlyphs, the glyph catalogue's too); with extraGlyphs, code-page
+    // bytes with their control codes as byte 0, since those bytes switch fonts.
     // With latinFont (another font, re-encoded for Unicode input) Unicode text and the
     // header name go through latinTable instead.
     void startReading(int codePage, bool extraGlyphs, bool latinFont = false);

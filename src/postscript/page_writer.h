@@ -7,6 +7,9 @@
 //   beginLine lineText... endLine, then endPage.
 // Writers keep the stream's sticky error: nothing here fails on its own, and a caller tests
 // failed() when it wants to stop early.
+// In a document with font switches (DocumentSettings::fontSwitches) the texts of lines may
+// hold font switch bytes (support/text_decoder.h): the bytes after one print in the font it
+// chooses, up to the next one, across lines; each page starts in the font PagePlace names.
 
 #include "postscript/page_layout.h"
 #include "support/out_stream.h"
@@ -22,6 +25,8 @@ struct PagePlace {
     int32_t page = 1;  // within the file, from 1
     int32_t sheet = 1; // within the document, from 1
     Part part = Part::Whole;
+    // The font the page's text starts in (the last font switch before it; 0 the glyph font).
+    unsigned char font = 0;
     // A page that is not the second half of a sheet starts the sheet.
     bool startsSheet() const { return part != Part::SecondHalf; }
 };
@@ -78,13 +83,16 @@ struct DocumentSettings {
     const char* fontName = "Quillet"; // the -F font, zero-terminated (may hold any bytes)
     size_t fontNameLength = 7;
     int codePage = 437; // codes 128 to 255 of the glyph font
-    // Some input is Unicode text: the glyph font carries the extra glyphs in control slots;
-    // another font is re-encoded for Latin-1 and Windows-1252 (kLatinGlyphNames).
+    // Some input is Unicode text: the glyph font carries the substitute and the glyph
+    // catalogue's fonts follow it (lines then carry font switches); another font is
+    // re-encoded for Latin-1 and Windows-1252 (kLatinGlyphNames).
     bool unicodeGlyphs = false;
     bool paperSizeBlock = true;  // select the paper and its tray (PostScript only)
     const char* title = "stdin"; // the first file's name as shown
     // Whether the font is the document's own glyph font.
     bool glyphFont() const { return std::string_view(fontName, fontNameLength) == "Quillet"; }
+    // Whether lines carry font switches into the glyph catalogue's fonts.
+    bool fontSwitches() const { return glyphFont() && unicodeGlyphs; }
 };
 
 // A whole document: its beginning, the pages (PageWriter) and its end.

@@ -69,26 +69,100 @@ class LineNumberText {
     uint32_t len_ = 4;
 };
 
+// The font switch bytes among n bytes of text.
+uint32_t switchCount(const char* text, size_t n) {
+    uint32_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        count += isFontSwitch(static_cast<unsigned char>(text[i])) ? 1 : 0;
+    }
+    return count;
+}
+
+// The first font switch in [from, end), or end.
+const char* nextSwitch(const char* from, const char* end) {
+    while (from < end && !isFontSwitch(static_cast<unsigned char>(*from))) {
+        ++from;
+    }
+    return from;
+}
+
+// The font the last switch among n bytes of text chooses, or `font` when they have none.
+unsigned char fontAfter(const char* text, size_t n, unsigned char font) {
+    for (size_t i = n; i > 0; --i) {
+        const auto b = static_cast<unsigned char>(text[i - 1]);
+        if (isFontSwitch(b)) {
+            return static_cast<unsigned char>(b - kFontSwitch);
+        }
+    }
+    return font;
+}
+
+// The byte count of the first `cells` characters of [from, end) (all of it when shorter):
+// font switches take no cell, and the switches before the next character stay for it.
+size_t bytesOfCells(const char* from, const char* end, uint64_t cells) {
+    const char* p = from;
+    while (p < end && cells > 0) {
+        cells -= isFontSwitch(static_cast<unsigned char>(*p)) ? 0 : 1;
+        ++p;
+    }
+    return static_cast<size_t>(p - from);
+}
+
+// Expands the tabs of a line whose font switches take no column (DynString::expandTabs
+// would count them).
+void expandTabsAroundSwitches(DynString& line, int tabSize) {
+    if (std::memchr(line.c_str(), '\t', line.length()) == nullptr) {
+        return;
+    }
+    const uint32_t t = tabWidth(tabSize);
+    std::string out;
+    uint64_t column = 0;
+    for (uint32_t i = 0; i < line.length(); ++i) {
+        const char c = line[i];
+        if (c == '\t') {
+            const uint64_t blanks = t - column % t;
+            out.append(blanks, ' ');
+            column += blanks;
+        } else {
+            out.push_back(c);
+            column += isFontSwitch(static_cast<unsigned char>(c)) ? 0 : 1;
+        }
+    }
+    line.assign(out.data(), static_cast<uint32_t>(out.size()));
+}
+
 // The text of a whole line in a line buffer (which has the slack after it), handed out in
 // pieces where it lies.
 class WholeText {
   public:
-    WholeText(const char* text, uint32_t n) : from_(text), end_(text + n) {}
+    // switches: the text's font switches take no cell.
+    WholeText(const char* text, uint32_t n, bool switches)
+        : from_(text), end_(text + n), switches_(switches) {}
 
-    // The next at most room bytes of the text (fewer only at its end); sets n to their count.
+    // The next at most room characters of the text (fewer only at its end); sets n to their
+    // byte count.
     const char* next(uint32_t room, uint32_t& n, bool /*keep*/) {
-        n = std::min(room, static_cast<uint32_t>(end_ - from_));
+        n = switches_ ? static_cast<uint32_t>(bytesOfCells(from_, end_, room))
+                      : std::min(room, static_cast<uint32_t>(end_ - from_));
         const char* piece = from_;
         from_ += n;
         return piece;
     }
     // True when nothing of the text is left.
     bool atEnd() const { return from_ == end_; }
-    void skipRest() { from_ = end_; }
+    // Leaves out the rest; returns the font its last switch chooses, or `font` without one.
+    unsigned char skipRest(unsigned char font) {
+        if (switches_) {
+            font = fontAfter(from_, static_cast<size_t>(end_ - from_), font);
+        }
+        from_ = end_;
+        return font;
+    }
 
   private:
     const char* from_;
     const char* end_;
+    bool switches_;
 };
 
 // The expanded text of a line too long to hold whole, taken in pieces: first a carried text
@@ -98,12 +172,16 @@ class LinePieces {
   public:
     // line holds the line's start as readLineStart left it (whole: nothing more to read);
     // pieces go to buf, which has room for the longest piece asked for and slack after it.
+    // With font switches (switches), they take no cell, and buf has room for twice that.
     LinePieces(TextInput& in, DynString& line, bool whole, int tabSize, const char* carry,
-               uint32_t carryLen, char* buf)
+               uint32_t carryLen, char* buf, bool switches)
         : in_(in), line_(line), complete_(whole), tabs_(tabSize), carry_(carry),
-          carryLen_(carryLen), from_(line.c_str()), end_(from_ + line.length()), buf_(buf) {}
+          carryLen_(carryLen), from_(line.c_str()), end_(from_ + line.length()), buf_(buf),
+          switches_(switches) {}
 
-    // Up to room bytes of the text into out (null: only counted); fewer only at its end.
+    // Up to room characters of the text into out (null: only counted, only without
+    // switches); fewer only at its end. Returns the bytes written; cells() counts the
+    // characters taken so far.
     size_t take(char* out, size_t room) {
         size_t got = std::min<size_t>(carryLen_, room);
         if (out != nullptr) {
@@ -111,7 +189,8 @@ class LinePieces {
         }
         carry_ += got;
         carryLen_ -= static_cast<uint32_t>(got);
-        while (got < room) {
+        size_t cells = got;
+        while (cells < room) {
             if (from_ == end_ && !tabs_.pending()) {
                 if (complete_) {
                     break;
@@ -120,25 +199,45 @@ class LinePieces {
                 from_ = line_.c_str();
                 end_ = from_ + line_.length();
             }
-            got += tabs_.expand(from_, end_, out != nullptr ? out + got : nullptr, room - got);
+            // Up to the next font switch, which goes over as it is (it takes no column).
+            const char* stop = switches_ ? nextSwitch(from_, end_) : end_;
+            if (from_ == stop && !tabs_.pending()) {
+                out[got++] = *from_++;
+                continue;
+            }
+            const size_t k =
+                tabs_.expand(from_, stop, out != nullptr ? out + got : nullptr, room - cells);
+            got += k;
+            cells += k;
         }
+        cells_ += cells;
         return got;
     }
-    // The next at most room bytes in the piece buffer, as take gives them (only counted
-    // unless keep); sets n to their count.
+    // The next at most room characters in the piece buffer, as take gives them (only counted
+    // unless keep or switches); sets n to their byte count.
     const char* next(uint32_t room, uint32_t& n, bool keep) {
-        n = static_cast<uint32_t>(take(keep ? buf_ : nullptr, room));
+        n = static_cast<uint32_t>(take(keep || switches_ ? buf_ : nullptr, room));
         return buf_;
     }
+    // The characters taken so far.
+    uint64_t cells() const { return cells_; }
     // True when nothing of the text is left (the line's end is then taken).
     bool atEnd() const { return carryLen_ == 0 && from_ == end_ && !tabs_.pending() && complete_; }
-    // Reads the rest of the line without expanding it.
-    void skipRest() {
+    // Reads the rest of the line without expanding it; returns the font its last switch
+    // chooses, or `font` when it has none.
+    unsigned char skipRest(unsigned char font) {
+        if (switches_) {
+            font = fontAfter(from_, static_cast<size_t>(end_ - from_), font);
+        }
         while (!complete_) {
             complete_ = line_.readLineRest(in_, linePartSize);
+            if (switches_) {
+                font = fontAfter(line_.c_str(), line_.length(), font);
+            }
         }
         from_ = end_;
         carryLen_ = 0;
+        return font;
     }
     char* buffer() const { return buf_; }
 
@@ -152,6 +251,8 @@ class LinePieces {
     const char* from_;
     const char* end_;
     char* buf_;
+    bool switches_;
+    uint64_t cells_ = 0;
 };
 
 } // namespace
@@ -241,6 +342,10 @@ template <class Writer> class Paginator {
     bool countInPlace_;
     int32_t lastShown_ = 0; // the last page number to show, 0 none (not countInPlace_)
     bool skipping_ = false;
+    // Lines carry font switches; font_ is the font the text read so far ends in (pages the
+    // range skips included), which each page starts in.
+    bool switches_;
+    unsigned char font_ = 0;
     bool pageOpen_ = false;    // startPage written, endPage not yet
     int64_t lineInPage_ = 0;   // slots used on the current page (a long line takes many)
     LineNumberText lineNo_;    // last printed line number
@@ -272,7 +377,7 @@ template <class Writer>
 Paginator<Writer>::Paginator(const PageLayout& layout, Writer& writer, PageState& pages,
                              const DocumentContext& context, InputFile& file)
     : l_(layout), writer_(writer), pages_(pages), file_(file), progress_(context.progress),
-      countInPlace_(context.progressInPlace) {
+      countInPlace_(context.progressInPlace), switches_(pages.fontSwitching) {
     // The name is centred between the date at the left and the time at the right.
     const uint64_t room =
         l_.headerNameRoom(std::max(std::strlen(file.dateText), std::strlen(file.timeText)));
@@ -396,7 +501,11 @@ template <class Writer> bool Paginator<Writer>::shadeLine() {
 
 template <class Writer> void Paginator<Writer>::printLine() {
     if (!skipping_ || l_.wordWrap) {
-        line_.expandTabs(l_.tabSize);
+        if (switches_ && switchCount(line_.c_str(), line_.length()) != 0) {
+            expandTabsAroundSwitches(line_, l_.tabSize);
+        } else {
+            line_.expandTabs(l_.tabSize);
+        }
     }
     shaded_ = shadeLine();
     uint32_t n = 0;
@@ -414,7 +523,7 @@ template <class Writer> void Paginator<Writer>::printLine() {
         text = &numbered_;
     }
     const uint32_t w = l_.prefixWidth;
-    WholeText rest(text->c_str() + w, text->length() - w);
+    WholeText rest(text->c_str() + w, text->length() - w, switches_);
     emitWrapped(rest, text->c_str());
 }
 
@@ -422,16 +531,18 @@ template <class Writer> void Paginator<Writer>::printLongLine(bool whole) {
     shaded_ = shadeLine();
     uint32_t n = 0;
     const char* number = l_.lineNumbers ? lineNo_.next(n) : ""; // skipped lines too
-    // Room for a part, or for a wrapped piece with the slack its writer reads after it.
-    piece_.reserve(std::max(linePartSize, l_.wrapStep) + 1);
+    // Room for a part, or for a wrapped piece with the slack its writer reads after it (and
+    // a font switch before each character).
+    piece_.reserve((switches_ ? 2 : 1) * std::max(linePartSize, l_.wrapStep) + 1);
     if (!l_.wordWrap) {
-        LinePieces text(file_.in, line_, whole, l_.tabSize, "", 0, piece_.data());
+        LinePieces text(file_.in, line_, whole, l_.tabSize, "", 0, piece_.data(), switches_);
         emitPiece(number, n, "", 0, &text);
         return;
     }
     // The text starts with what of the number the prefix does not hold.
     const uint32_t w = l_.prefixWidth;
-    LinePieces text(file_.in, line_, whole, l_.tabSize, number + w, n - w, piece_.data());
+    LinePieces text(file_.in, line_, whole, l_.tabSize, number + w, n - w, piece_.data(),
+                    switches_);
     emitWrapped(text, number);
 }
 
@@ -449,7 +560,7 @@ void Paginator<Writer>::emitWrapped(Text& text, const char* prefix) {
         prefix = kBlankPrefix;
         if (stopped()) {
             stoppedEarly_ = true;
-            text.skipRest();
+            font_ = text.skipRest(font_);
             return;
         }
     }
@@ -459,9 +570,12 @@ template <class Writer>
 void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const char* text,
                                   uint32_t n, LinePieces* rest) {
     openPageIfNeeded();
+    if (switches_) {
+        font_ = fontAfter(text, n, font_);
+    }
     if (skipping_) {
         if (rest != nullptr) {
-            rest->skipRest();
+            font_ = rest->skipRest(font_);
         }
         takeSlot();
         return;
@@ -475,13 +589,20 @@ void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const 
         char* buf = rest->buffer();
         while (const size_t k = rest->take(buf, linePartSize)) {
             writer_.lineText(buf, k);
-            cells += k;
+            if (switches_) {
+                font_ = fontAfter(buf, k, font_);
+            }
         }
         writer_.endLine();
+        cells = prefixLen + rest->cells();
+    } else if (switches_ && switchCount(text, n) == n && prefixLen == 0) {
+        writer_.line(prefix, prefixLen, text, n); // nothing but switches: an empty slot
+        cells = 0;
     } else if (cells == 0) {
         writer_.blankLine();
     } else {
         writer_.line(prefix, prefixLen, text, n);
+        cells -= switches_ ? switchCount(text, n) : 0;
     }
     if (!l_.wordWrap) {
         noteWidth(cells);
@@ -506,6 +627,7 @@ template <class Writer> void Paginator<Writer>::startPage() {
         at.sheet = ++pages_.pagesOut;
     }
     pageOpen_ = true;
+    at.font = font_;
     writer_.beginPage(at, l_.headers ? &header_ : nullptr);
     if (progress_ != nullptr) {
         showPageNumber(at.page);

@@ -61,6 +61,7 @@ void PrintJob::beginDocument() {
     settings.unicodeGlyphs = unicodeGlyphs_;
     settings.paperSizeBlock = context_.paperSizeBlock;
     settings.title = context_.jobTitle;
+    pages_.fontSwitching = settings.fontSwitches();
     writer_->beginDocument(settings);
 }
 

@@ -48,6 +48,8 @@ struct DocumentContext {
 // The counters pagination advances. The job owns them; printFile hands them to the pages of
 // each file.
 struct PageState {
+    // Lines carry font switches (support/text_decoder.h) into the glyph catalogue's fonts.
+    bool fontSwitching = false;
     // The current page within the current file (restarts at 1 per file) and the sheets
     // written so far: 32-bit, since real files pass 32767 pages.
     int32_t page = 0;

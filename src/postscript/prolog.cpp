@@ -1,5 +1,6 @@
 // The prolog of procedures the PostScript page bodies use, with the layout's lengths.
 
+#include "postscript/glyph_catalogue.h"
 #include "postscript/ps_number.h"
 #include "postscript/ps_writer.h"
 
@@ -38,6 +39,22 @@ void PostScriptWriter::writeProlog() {
     }
     s.puts("}bind\ndef");
     s.puts("/out{xMin y moveto show/y y dy sub def}bind def\n");
+    if (switches_) {
+        // Lines with font switches (see beginLine).
+        s.puts("/B{xMin y moveto}bind def/E{show/y y dy sub def}bind def");
+        for (int font = 0; font <= catalogueFontCount(); ++font) {
+            s.puts(font % 4 == 0 ? "\n/S" : "/S");
+            s.putInt(font);
+            s.puts("{show Q");
+            s.putInt(font);
+            s.puts(" setfont}def/F");
+            s.putInt(font);
+            s.puts("{Q");
+            s.putInt(font);
+            s.puts(" setfont}def");
+        }
+        s.put('\n');
+    }
     s.puts("/dropFactor ");
     putNumber(s, o.dropFactor);
     s.puts(" def/grayBar{gsave xMin y dropFactor sub translate newpath 0 0 moveto xMax 0 "

@@ -1,5 +1,6 @@
 #include "postscript/ps_writer.h"
 
+#include "postscript/glyph_catalogue.h"
 #include "postscript/glyph_font.h"
 #include "postscript/ps_string.h"
 #include "postscript/unicode_map.h"
@@ -47,8 +48,12 @@ void writeLatinEncoding(OutStream& o) {
 
 void PostScriptWriter::beginDocument(const DocumentSettings& settings) {
     writeHeaderComments(settings);
+    switches_ = settings.fontSwitches();
     if (settings.glyphFont()) {
         writeGlyphFont(out_, settings.codePage, settings.unicodeGlyphs);
+        if (switches_) {
+            writeCatalogueFonts(out_);
+        }
     }
     writeProlog();
     writeSetup(settings);
@@ -91,7 +96,20 @@ void PostScriptWriter::writeSetup(const DocumentSettings& settings) {
     if (!settings.glyphFont() && settings.unicodeGlyphs) {
         writeLatinEncoding(o);
     }
-    o.puts(" findfont fontSize scalefont setfont\n");
+    if (switches_) {
+        // Every font scaled once: Q0 is the glyph font, Q1 ... the catalogue's.
+        o.puts(" findfont fontSize scalefont/Q0 exch def");
+        for (int n = 1; n <= catalogueFontCount(); ++n) {
+            o.puts(n % 3 == 1 ? "\n/" : "/");
+            o.puts(catalogueFontName(n).c_str());
+            o.puts(" findfont fontSize scalefont/Q");
+            o.putInt(n);
+            o.puts(" exch def");
+        }
+        o.puts(" Q0 setfont\n");
+    } else {
+        o.puts(" findfont fontSize scalefont setfont\n");
+    }
     if (settings.paperSizeBlock) {
         o.puts("%%BeginPaperSize: ");
         o.puts(layout_.paper.name);
@@ -136,6 +154,12 @@ void PostScriptWriter::beginPage(const PagePlace& place, const PageHeader* heade
         out_.puts("header");
     }
     out_.puts("/y yTop def\n");
+    font_ = place.font;
+    if (font_ != 0) {
+        out_.put('F');
+        out_.put(static_cast<char>('0' + font_));
+        out_.put('\n');
+    }
 }
 
 void PostScriptWriter::grayBar() {
@@ -146,18 +170,62 @@ void PostScriptWriter::blankLine() {
     out_.puts("blank\n");
 }
 
+// A line with font switches: B moves to the line's start, S<f> shows a string and switches
+// to font f, F<f> only switches, E shows the last string and moves down a line. A long line
+// of such a document always takes this form, as its parts may hold switches.
 void PostScriptWriter::beginLine(const char* prefix, uint32_t prefixLen) {
-    out_.put('(');
+    out_.puts(switches_ ? "B(" : "(");
+    lineOpen_ = true;
     writeStringBody(out_, prefix, prefixLen);
 }
 
 void PostScriptWriter::lineText(const char* text, size_t n) {
-    writeStringBody(out_, text, n);
+    if (switches_) {
+        writeSwitchedText(text, n);
+    } else {
+        writeStringBody(out_, text, n);
+    }
 }
 
 void PostScriptWriter::endLine() {
+    if (switches_) {
+        out_.puts(lineOpen_ ? ")E\n" : "()E\n");
+        return;
+    }
     out_.put(')');
     out_.write(kShow, sizeof kShow - 1);
+}
+
+void PostScriptWriter::writeSwitchedLine(const char* prefix, uint32_t prefixLen, const char* text,
+                                         uint32_t n) {
+    beginLine(prefix, prefixLen);
+    writeSwitchedText(text, n);
+    endLine();
+}
+
+void PostScriptWriter::writeSwitchedText(const char* text, size_t n) {
+    const char* end = text + n;
+    while (text < end) {
+        const char* stop = text;
+        while (stop < end && !isFontSwitch(static_cast<unsigned char>(*stop))) {
+            ++stop;
+        }
+        if (stop != text) {
+            if (!lineOpen_) {
+                out_.put('(');
+                lineOpen_ = true;
+            }
+            writeStringBody(out_, text, static_cast<size_t>(stop - text));
+        }
+        if (stop == end) {
+            return;
+        }
+        font_ = static_cast<unsigned char>(static_cast<unsigned char>(*stop) - kFontSwitch);
+        out_.puts(lineOpen_ ? ")S" : " F");
+        out_.put(static_cast<char>('0' + font_));
+        lineOpen_ = false;
+        text = stop + 1;
+    }
 }
 
 void PostScriptWriter::endPage(const PagePlace& place, bool footer, bool sheetEnds) {

@@ -4,6 +4,7 @@
 
 #include "postscript/page_writer.h"
 #include "postscript/ps_string.h"
+#include "support/text_decoder.h"
 
 class PostScriptWriter final : public DocumentWriter {
   public:
@@ -16,6 +17,10 @@ class PostScriptWriter final : public DocumentWriter {
     // Inline: pagination calls it for every short line.
     void line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) override {
         static constexpr char kShow[] = "out\n";
+        if (switches_ && hasSwitch(text, n)) {
+            writeSwitchedLine(prefix, prefixLen, text, n);
+            return;
+        }
         writePaddedStringThen(out_, prefix, prefixLen, text, n, kShow, sizeof kShow - 1);
     }
     void blankLine() override;
@@ -25,7 +30,24 @@ class PostScriptWriter final : public DocumentWriter {
     void endPage(const PagePlace& place, bool footer, bool sheetEnds) override;
 
   private:
+    static bool hasSwitch(const char* text, uint32_t n) {
+        for (uint32_t i = 0; i < n; ++i) {
+            if (isFontSwitch(static_cast<unsigned char>(text[i]))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // A line whose text has font switches: its strings shown in turn, with a switch to the
+    // font each switch byte chooses between them.
+    void writeSwitchedLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n);
+    // Bytes of a line with switches; lineOpen_ says whether a string is open.
+    void writeSwitchedText(const char* text, size_t n);
     void writeHeaderComments(const DocumentSettings& settings);
     void writeProlog();
     void writeSetup(const DocumentSettings& settings);
+
+    bool switches_ = false;  // lines carry font switches
+    unsigned char font_ = 0; // the font the last switch chose
+    bool lineOpen_ = false;  // a string of a line with switches is open
 };

@@ -1,6 +1,7 @@
 #include "postscript/unicode_map.h"
 
 #include "postscript/code_page_tables.h"
+#include "postscript/glyph_catalogue.h"
 #include "postscript/glyph_font.h"
 #include "support/text_decoder.h"
 
@@ -11,40 +12,48 @@
 
 namespace {
 
+constexpr char16_t kSharpS = 0x00DF;
+
 // The table of a code page that has one (one of kCodePages).
-std::unique_ptr<unsigned char[]> buildTable(int codePage) {
-    std::unique_ptr<unsigned char[]> table(new unsigned char[0x10000]);
-    std::memset(table.get(), kSubstituteByte, 0x10000);
+std::unique_ptr<uint16_t[]> buildTable(int codePage, bool catalogue) {
+    std::unique_ptr<uint16_t[]> table(new uint16_t[0x10000]);
+    std::fill(table.get(), table.get() + 0x10000, fontByte(0, kSubstituteByte));
     for (unsigned c = 0; c < 128; ++c) {
-        table[c] = static_cast<unsigned char>(c);
+        table[c] = fontByte(0, static_cast<unsigned char>(c));
     }
     for (unsigned c = 0x80; c < 0xA0; ++c) {
         table[c] = 0; // C1 control characters print nothing
     }
-    for (const ExtraGlyph& extra : extraGlyphs()) {
-        table[extra.character] = extra.slot;
+    if (catalogue) {
+        for (const CatalogueEntry& entry : catalogueIndex()) {
+            table[entry.character] = fontByte(entry.font, entry.code);
+        }
     }
     const char16_t* characters = codePageCharacters(codePage);
     for (int i = 0; i < kHighGlyphCount; ++i) {
-        table[characters[i]] = static_cast<unsigned char>(128 + i);
+        if (!(catalogue && characters[i] == kSharpS)) {
+            table[characters[i]] = fontByte(0, static_cast<unsigned char>(128 + i));
+        }
     }
     for (const CharacterAlias& alias : characterAliases()) {
-        table[alias.from] = table[alias.to];
+        if (table[alias.from] == fontByte(0, kSubstituteByte)) {
+            table[alias.from] = table[alias.to];
+        }
     }
     return table;
 }
 
 } // namespace
 
-const unsigned char* unicodeTable(int codePage) {
-    static std::unique_ptr<unsigned char[]> tables[std::size(kCodePages)];
+const uint16_t* unicodeTable(int codePage, bool catalogue) {
+    static std::unique_ptr<uint16_t[]> tables[2][std::size(kCodePages)];
     const int* known = std::find(std::begin(kCodePages), std::end(kCodePages), codePage);
     if (known == std::end(kCodePages)) {
         known = std::find(std::begin(kCodePages), std::end(kCodePages), kDefaultCodePage);
     }
-    std::unique_ptr<unsigned char[]>& table = tables[known - std::begin(kCodePages)];
+    std::unique_ptr<uint16_t[]>& table = tables[catalogue ? 1 : 0][known - std::begin(kCodePages)];
     if (!table) {
-        table = buildTable(*known);
+        table = buildTable(*known, catalogue);
     }
     return table.get();
 }
@@ -71,21 +80,21 @@ const char* const kLatinGlyphNames[128] = {
     "ocircumflex", "otilde", "odieresis", "divide", "oslash", "ugrave", "uacute", "ucircumflex",
     "udieresis", "yacute", "thorn", "ydieresis"};
 
-const unsigned char* latinTable() {
+const uint16_t* latinTable() {
     // The characters of Windows-1252's bytes 128 to 159 (0: none).
     static constexpr char16_t kWindowsPunctuation[32] = {
         0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
         0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
         0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    static const std::unique_ptr<unsigned char[]> table = [] {
-        std::unique_ptr<unsigned char[]> t(new unsigned char[0x10000]);
-        std::memset(t.get(), kLatinSubstitute, 0x10000);
+    static const std::unique_ptr<uint16_t[]> table = [] {
+        std::unique_ptr<uint16_t[]> t(new uint16_t[0x10000]);
+        std::fill(t.get(), t.get() + 0x10000, fontByte(0, kLatinSubstitute));
         for (unsigned c = 0; c < 0x100; ++c) {
-            t[c] = c >= 0x80 && c < 0xA0 ? 0 : static_cast<unsigned char>(c);
+            t[c] = c >= 0x80 && c < 0xA0 ? 0 : fontByte(0, static_cast<unsigned char>(c));
         }
         for (unsigned i = 0; i < 32; ++i) {
             if (kWindowsPunctuation[i] != 0) {
-                t[kWindowsPunctuation[i]] = static_cast<unsigned char>(0x80 + i);
+                t[kWindowsPunctuation[i]] = fontByte(0, static_cast<unsigned char>(0x80 + i));
             }
         }
         return t;
@@ -104,8 +113,10 @@ std::string shownName(const char* name, int codePage, bool latinFont) {
     }
     std::string text(TextDecoder::kCarry, '\0');
     text.append(name, n);
-    TextDecoder decoder(TextEncoding::Utf8, latinFont ? latinTable() : unicodeTable(codePage),
+    std::string shown(TextDecoder::outRoom(n), '\0');
+    TextDecoder decoder(TextEncoding::Utf8,
+                        latinFont ? latinTable() : unicodeTable(codePage, false),
                         latinFont ? kLatinSubstitute : kSubstituteByte);
-    const size_t got = decoder.decode(text.data() + TextDecoder::kCarry, n, true);
-    return text.substr(0, got);
+    shown.resize(decoder.decode(text.data() + TextDecoder::kCarry, n, true, shown.data()));
+    return shown;
 }

@@ -52,14 +52,45 @@ int sequenceAt(const unsigned char* p, const unsigned char* stop, uint32_t& c) {
 }
 
 // The byte an ASCII character of Unicode text (or a code-page byte) becomes: control codes
-// that print nothing go to 0, since their slots carry the extra glyphs; tab, line feed, form
-// feed, carriage return and Ctrl-Z keep their meaning.
+// that print nothing go to 0, since those bytes switch fonts or carry the substitute; tab, line
+// feed, form feed, carriage return and Ctrl-Z keep their meaning.
 constexpr unsigned char controlFree(unsigned char b) {
     if ((b < 32 && b != 9 && b != 10 && b != 12 && b != 13 && b != 26) || b == 127) {
         return 0;
     }
     return b;
 }
+
+// Writes the bytes of decoded characters: each through the table, after a font switch when
+// it is a byte 128 to 255 of another font than the last one, counting the substitutes.
+struct FontByteWriter {
+    const uint16_t* table;
+    unsigned char substitute;
+    unsigned char font;
+    uint64_t unmappable;
+
+    // Writes the entry's byte at w; returns the position after it.
+    unsigned char* put(unsigned char* w, uint16_t entry) {
+        const auto b = static_cast<unsigned char>(entry);
+        const auto entryFont = static_cast<unsigned char>(entry >> 8);
+        if (b >= 0x80 && entryFont != font) {
+            font = entryFont;
+            *w++ = static_cast<unsigned char>(kFontSwitch + font);
+        }
+        unmappable += b == substitute ? 1 : 0;
+        *w++ = b;
+        return w;
+    }
+    // Writes the byte of character c (U+0080 or above): C1 controls print nothing,
+    // characters beyond the table the substitute.
+    unsigned char* character(unsigned char* w, uint32_t c) {
+        if (c < 0xA0) {
+            *w = 0;
+            return w + 1;
+        }
+        return put(w, c < 0x10000 ? table[c] : substitute);
+    }
+};
 
 } // namespace
 
@@ -219,8 +250,8 @@ bool utf8Locale() {
     return answer;
 }
 
-TextDecoder::TextDecoder(TextEncoding encoding, const unsigned char* table,
-                         unsigned char substitute, const char32_t* charset)
+TextDecoder::TextDecoder(TextEncoding encoding, const uint16_t* table, unsigned char substitute,
+                         const char32_t* charset)
     : encoding_(encoding), table_(table), substitute_(substitute) {
     if (encoding != TextEncoding::ByteCharset) {
         return;
@@ -228,12 +259,11 @@ TextDecoder::TextDecoder(TextEncoding encoding, const unsigned char* table,
     // Each byte's character through the table once, as a UTF-8 character would go.
     for (unsigned b = 0; b < 256; ++b) {
         const char32_t c = charset[b];
-        unsigned char m = 0; // C1 controls print nothing
+        uint16_t m = 0; // C1 controls print nothing
         if (c < 0x80) {
             m = controlFree(static_cast<unsigned char>(c));
         } else if (c >= 0xA0) {
             m = c < 0x10000 ? table[c] : substitute;
-            byteUnmappable_[b] = m == substitute ? 1 : 0;
         }
         byteOut_[b] = m;
     }
@@ -246,10 +276,9 @@ TextDecoder::TextDecoder(TextEncoding encoding, const unsigned char* table,
     }
 }
 
-size_t TextDecoder::decode(char* data, size_t n, bool end) {
-    unsigned char* out = reinterpret_cast<unsigned char*>(data) - kCarry;
-    // What the last call kept goes right before the new data, so writing never overtakes
-    // reading.
+size_t TextDecoder::decode(char* data, size_t n, bool end, char* into) {
+    unsigned char* out = reinterpret_cast<unsigned char*>(into);
+    // What the last call kept goes right before the new data.
     unsigned char* from = reinterpret_cast<unsigned char*>(data) - pendingLen_;
     std::memcpy(from, pending_, pendingLen_);
     const unsigned char* stop = reinterpret_cast<unsigned char*>(data) + n;
@@ -259,7 +288,7 @@ size_t TextDecoder::decode(char* data, size_t n, bool end) {
         for (const unsigned char* r = from; r < stop; ++r) {
             *out++ = controlFree(*r);
         }
-        return n;
+        return static_cast<size_t>(stop - from);
     case TextEncoding::Utf8:
         return decodeUtf8(from, stop, out, end);
     case TextEncoding::Utf16Le:
@@ -274,16 +303,9 @@ size_t TextDecoder::decode(char* data, size_t n, bool end) {
 size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop, unsigned char* w,
                                bool end) {
     unsigned char* const start = w;
-    // The table, the substitute and the count in locals: stores through w may alias the
-    // members, which would otherwise be read and written again for every character.
-    const unsigned char* const table = table_;
-    const unsigned char substitute = substitute_;
-    uint64_t unmappable = 0;
-    auto map = [&](uint32_t c) {
-        const unsigned char m = c < 0x10000 ? table[c] : substitute;
-        unmappable += m == substitute ? 1 : 0;
-        return m;
-    };
+    // The writer keeps the table, the font and the count in locals: stores through w may
+    // alias the members, which would otherwise be read and written again for every character.
+    FontByteWriter out{table_, substitute_, font_, 0};
     while (r < stop) {
         // ASCII that stays as it is, up to the first other byte, a block at a time.
         const size_t kept =
@@ -303,8 +325,7 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
         // The common characters in full: two bytes (accents) and three bytes (line drawing,
         // punctuation) that are complete and valid.
         if (b >= 0xC2 && b <= 0xDF && stop - r >= 2 && (r[1] & 0xC0) == 0x80) {
-            const uint32_t c = ((b & 0x1Fu) << 6) | (r[1] & 0x3Fu);
-            *w++ = c < 0xA0 ? 0 : map(c); // C1 controls print nothing
+            w = out.character(w, ((b & 0x1Fu) << 6) | (r[1] & 0x3Fu));
             r += 2;
             continue;
         }
@@ -312,7 +333,7 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
             (r[2] & 0xC0) == 0x80) {
             const uint32_t c = ((b & 0x0Fu) << 12) | ((r[1] & 0x3Fu) << 6) | (r[2] & 0x3Fu);
             if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-                *w++ = map(c);
+                w = out.character(w, c);
                 r += 3;
                 continue;
             }
@@ -325,14 +346,15 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
             break;
         }
         if (len <= 0) {
-            *w++ = b; // not UTF-8: the byte prints as its code-page character
+            w = out.put(w, b); // not UTF-8: the byte prints as its code-page character
             ++r;
             continue;
         }
-        *w++ = c < 0xA0 ? 0 : map(c); // C1 controls print nothing
+        w = out.character(w, c);
         r += len;
     }
-    unmappable_ += unmappable;
+    unmappable_ += out.unmappable;
+    font_ = out.font;
     return static_cast<size_t>(w - start);
 }
 
@@ -343,6 +365,7 @@ size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* sto
     auto unitAt = [little](const unsigned char* p) {
         return little ? uint32_t(p[0] | (p[1] << 8)) : uint32_t((p[0] << 8) | p[1]);
     };
+    FontByteWriter out{table_, substitute_, font_, 0};
     while (stop - r >= 2) {
         uint32_t c = unitAt(r);
         if (c >= 0xD800 && c <= 0xDBFF) {
@@ -352,33 +375,35 @@ size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* sto
             // A pair (a character beyond U+FFFF) or a lone half: either prints the substitute.
             const bool pair = stop - r >= 4 && unitAt(r + 2) >= 0xDC00 && unitAt(r + 2) <= 0xDFFF;
             r += pair ? 4 : 2;
-            *w++ = map(0x10000);
+            w = out.character(w, 0x10000);
             continue;
         }
         r += 2;
         if (c >= 0xDC00 && c <= 0xDFFF) {
-            *w++ = map(0x10000);
+            w = out.character(w, 0x10000);
         } else if (c < 0x80) {
             *w++ = controlFree(static_cast<unsigned char>(c));
         } else {
-            *w++ = c < 0xA0 ? 0 : map(c);
+            w = out.character(w, c);
         }
     }
     if (r < stop) {
         if (end) {
-            *w++ = *r; // an odd last byte is kept as it is
+            w = out.put(w, *r); // an odd last byte is kept as it is
         } else {
             pendingLen_ = static_cast<size_t>(stop - r);
             std::memcpy(pending_, r, pendingLen_);
         }
     }
+    unmappable_ += out.unmappable;
+    font_ = out.font;
     return static_cast<size_t>(w - start);
 }
 
 size_t TextDecoder::decodeByteCharset(const unsigned char* r, const unsigned char* stop,
                                       unsigned char* w) {
     unsigned char* const start = w;
-    uint64_t unmappable = 0;
+    FontByteWriter out{table_, substitute_, font_, 0};
     while (r < stop) {
         if (plainAscii_) {
             // ASCII that stays as it is, a block at a time, as in UTF-8 text.
@@ -391,10 +416,9 @@ size_t TextDecoder::decodeByteCharset(const unsigned char* r, const unsigned cha
                 break;
             }
         }
-        const unsigned char b = *r++;
-        *w++ = byteOut_[b];
-        unmappable += byteUnmappable_[b];
+        w = out.put(w, byteOut_[*r++]);
     }
-    unmappable_ += unmappable;
+    unmappable_ += out.unmappable;
+    font_ = out.font;
     return static_cast<size_t>(w - start);
 }

@@ -85,14 +85,30 @@ size_t utf8CharLength(const char* data, size_t n);
 // is UTF-8; asked once.
 bool utf8Locale();
 
-// Turns text into one byte per character, in place, while it is read. Characters go through
-// a table of 65536 bytes (character value to byte); characters above U+FFFF get the
-// substitute byte. Every character whose byte is the substitute is counted. Bytes that are
-// not valid UTF-8 stay as they are. Control characters keep their meaning (tab, line feed,
-// form feed, carriage return, Ctrl-Z) through the table. CodePage decoding only turns the
-// control bytes that print nothing into byte 0 (for code-page inputs of documents whose
-// control slots carry glyphs). The bytes of an 8-bit set become their characters, which then
-// go through the table as those of UTF-8 text do.
+// Decoded text can draw from several fonts: bytes 128 to 255 print in the font last chosen
+// by a font switch, a byte kFontSwitch + f (f below kMaxFonts) that takes no cell; font 0 (the
+// code-page font) is chosen at the start of a text. ASCII and the substitute are the same in
+// every font, so they never need a switch.
+inline constexpr unsigned char kFontSwitch = 1;
+inline constexpr int kMaxFonts = 8;
+// True for a font switch byte.
+constexpr bool isFontSwitch(unsigned char b) {
+    return static_cast<unsigned>(b - kFontSwitch) < static_cast<unsigned>(kMaxFonts);
+}
+// A table entry: the font (below kMaxFonts) and the byte that print a character.
+constexpr uint16_t fontByte(int font, unsigned char byte) {
+    return static_cast<uint16_t>(font << 8 | byte);
+}
+
+// Turns text into one byte per character (and a font switch before a byte of another font),
+// while it is read. Characters go through a table of 65536 entries (fontByte of each
+// character); characters above U+FFFF get the substitute byte. Every character whose byte is
+// the substitute is counted. Bytes that are not valid UTF-8 stay as they are (font 0).
+// Control characters keep their meaning (tab, line feed, form feed, carriage return, Ctrl-Z)
+// through the table. CodePage decoding only turns the control bytes that print nothing into
+// byte 0 (for code-page inputs of documents whose control bytes switch fonts). The bytes of
+// an 8-bit set become their characters, which then go through the table as those of UTF-8
+// text do.
 class TextDecoder {
   public:
     // Bytes a caller must leave free before the data it passes to decode.
@@ -101,14 +117,16 @@ class TextDecoder {
     // table: 65536 entries (unused for CodePage); substitute: the byte of the characters
     // nothing can print; charset: for ByteCharset the 256 characters of the bytes (see
     // byteCharset; a byte the set leaves undefined gets the substitute).
-    TextDecoder(TextEncoding encoding, const unsigned char* table, unsigned char substitute,
+    TextDecoder(TextEncoding encoding, const uint16_t* table, unsigned char substitute,
                 const char32_t* charset = nullptr);
 
-    // Decodes the n bytes at data; kCarry bytes before data must be writable. The result
-    // starts at data - kCarry; returns its length. A sequence cut by the end of the data is
-    // kept for the next call; end says no more data follows (what is kept then comes out as
-    // bytes). Never fails.
-    size_t decode(char* data, size_t n, bool end);
+    // Decodes the n bytes at data into out and returns the length written there; kCarry
+    // bytes before data must be writable, and out must have room for outRoom(n) bytes. A
+    // sequence cut by the end of the data is kept for the next call; end says no more data
+    // follows (what is kept then comes out as bytes). Never fails.
+    size_t decode(char* data, size_t n, bool end, char* out);
+    // The room decode needs for n bytes of data.
+    static constexpr size_t outRoom(size_t n) { return 2 * (n + kCarry); }
     // Characters that got the substitute byte so far.
     uint64_t unmappable() const { return unmappable_; }
     TextEncoding encoding() const { return encoding_; }
@@ -119,19 +137,14 @@ class TextDecoder {
     size_t decodeUtf16(const unsigned char* r, const unsigned char* stop, unsigned char* w,
                        bool end);
     size_t decodeByteCharset(const unsigned char* r, const unsigned char* stop, unsigned char* w);
-    unsigned char map(uint32_t c) {
-        const unsigned char b = c < 0x10000 ? table_[c] : substitute_;
-        unmappable_ += b == substitute_ ? 1 : 0;
-        return b;
-    }
 
     TextEncoding encoding_;
-    const unsigned char* table_;
+    const uint16_t* table_;
     unsigned char substitute_;
-    // ByteCharset: what each byte becomes, whether that is the substitute of a character,
-    // and whether the set's ASCII bytes are ASCII (copied a block at a time).
-    unsigned char byteOut_[256] = {};
-    unsigned char byteUnmappable_[256] = {};
+    unsigned char font_ = 0; // the font of the bytes 128 to 255 written last
+    // ByteCharset: the table entry of each byte, and whether the set's ASCII bytes are ASCII
+    // (copied a block at a time).
+    uint16_t byteOut_[256] = {};
     bool plainAscii_ = false;
     unsigned char pending_[kCarry] = {};
     size_t pendingLen_ = 0;

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 // The slack after the buffer is set once, so scanning past the contents reads defined bytes.
-TextInput::TextInput() : buf_(new char[kBufSize + kSlack]()) {}
+TextInput::TextInput() : buf_(new char[kBufSize + 2 * TextDecoder::kCarry + kSlack]()) {}
 
 TextInput::~TextInput() {
     close();
@@ -219,27 +219,34 @@ static size_t dropCarriageReturns(char* buf, size_t n) {
     return static_cast<size_t>(w - buf);
 }
 
+void TextInput::setDecoder(TextDecoder* decoder) {
+    decoder_ = decoder;
+    if (decoder != nullptr && !raw_) {
+        raw_.reset(new char[TextDecoder::kCarry + kDecodedRead]);
+    }
+}
+
 bool TextInput::refill() {
     pos_ = len_ = 0;
     while (len_ == 0 && !atEnd_) {
-        char* into = decoder_ != nullptr ? buf_ + TextDecoder::kCarry : buf_;
+        // Decoded text is read into the raw buffer (after the decoder's carry room) and
+        // decoded into the buffer; other text is read into the buffer.
+        char* into = decoder_ != nullptr ? raw_.get() + TextDecoder::kCarry : buf_;
         size_t got = 0;
         bool end = false;
         if (primed_ != 0 || primedWhole_) {
             got = primed_;
             end = primedWhole_;
-            if (decoder_ == nullptr) {
-                std::memmove(buf_, buf_ + TextDecoder::kCarry, got);
-            }
+            std::memmove(into, buf_ + TextDecoder::kCarry, got);
             primed_ = 0;
             primedWhole_ = false;
         } else {
-            got = readRaw(into, decoder_ != nullptr ? kBufSize - TextDecoder::kCarry : kBufSize);
+            got = readRaw(into, decoder_ != nullptr ? kDecodedRead : kBufSize);
             end = got == 0;
         }
         size_t n = got;
         if (decoder_ != nullptr) {
-            n = decoder_->decode(into, got, end);
+            n = decoder_->decode(into, got, end, buf_);
         }
         if (end) {
             atEnd_ = true;

@@ -52,7 +52,7 @@ class TextInput {
     void dropFirstBytes(size_t n);
     // Decodes what is read from now on (null: the bytes as they are). The decoder must stay
     // alive while the input is read; carriage returns and Ctrl-Z act on what it makes.
-    void setDecoder(TextDecoder* decoder) { decoder_ = decoder; }
+    void setDecoder(TextDecoder* decoder);
     bool isOpen() const { return fd_ >= 0 || memData_ != nullptr; }
     // The open file descriptor, or -1 (memory or closed).
     int fd() const { return fd_; }
@@ -138,7 +138,12 @@ class TextInput {
     // end); nothing for other inputs.
     void drainUnpacker();
     static constexpr size_t kBufSize = size_t{128} * 1024;
+    // What the decoder reads at most at a time: what it makes of it fits the buffer.
+    static constexpr size_t kDecodedRead = kFirstBlock;
+    static_assert(TextDecoder::outRoom(kDecodedRead) <= kBufSize + 2 * TextDecoder::kCarry);
     char* buf_;
+    // The bytes as read, before the decoder (allocated with the decoder).
+    std::unique_ptr<char[]> raw_;
     size_t pos_ = 0;
     size_t len_ = 0;
     int fd_ = -1;          // the descriptor read: owned_'s, or standard input's

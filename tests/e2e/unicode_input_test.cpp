@@ -42,8 +42,8 @@ TEST(UnicodeInput, TextCopiedOutOfThePdfIsTheInput) {
          "text.txt: 4 characters cannot be printed in code page 437\n"},
         {"Greek in 850",
          "\u00c1rbol \u03b1\n",
-         "\u00c1rbol \ufffd\n",
-         "text.txt: 1 character cannot be printed in code page 850\n",
+         "\u00c1rbol \u03b1\n",
+         "",
          {{"QUILLET_CODEPAGE", "850"}}},
         {"byte-order mark", "\xEF\xBB\xBFplain\n", "plain\n", ""},
         {"UTF-16LE", "\xFF\xFE" + utf16(u"Gr\u00f6\u00dfe \u2554\u2557\r\n", true),
@@ -103,15 +103,16 @@ TEST(UnicodeInput, CodePageDocumentsStayAsTheyWere) {
                            "e \xE2\x95\x94"),
               std::string::npos);
     // Beside a Unicode input the same PC text prints the same bytes; its control byte
-    // becomes 0, since slot 1 now carries a glyph.
+    // becomes 0, since control bytes now switch fonts.
     const std::string mixed = document({"pc.txt", "u.txt"});
-    EXPECT_NE(mixed.find("/c1{(`)std}def"), std::string::npos);
+    EXPECT_NE(mixed.find("/Quillet1 catFont"), std::string::npos);
     EXPECT_NE(mixed.find(std::string("(Gr\x94\xE1"
                                      "e \xC9\xCD\xBB\0)out",
                                      12)),
               std::string::npos);
-    EXPECT_NE(mixed.find("(Gr\x94\xE1"
-                         "e \xC9\xCD\xBB)out"),
+    // The Unicode text: the sharp s is Courier's own, from the catalogue's first font.
+    EXPECT_NE(mixed.find("B(Gr\x94)S1(\xBF"
+                         "e )S0(\xC9\xCD\xBB)E"),
               std::string::npos);
     // Another font: the bytes as they are, no glyph font, the font as it is.
     const std::string otherFont = document({"-FCourier", "pc.txt"});

@@ -2,6 +2,7 @@
 // tools/gen_code_pages.py makes from the code-page definitions.
 
 #include "postscript/code_page_tables.h"
+#include "postscript/glyph_catalogue.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ bool isHexDigits(const char* text, size_t count) {
 
 // Standard-encoding accents the composed letters may use, and the hyphen.
 bool isAccentCode(unsigned char code) {
-    return std::strchr("\xC2\xC6\xC7\xCA\xCB\xCD\xCE\xCF-", code) != nullptr;
+    return std::strchr("\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xCA\xCB\xCD\xCE\xCF\xB4-", code) !=
+           nullptr;
 }
 
 void expectWellFormed(const GlyphRecipe& g) {
@@ -46,7 +48,8 @@ void expectWellFormed(const GlyphRecipe& g) {
     case GlyphKind::AcH:
     case GlyphKind::AcC:
         EXPECT_TRUE(isAccentCode(g.code));
-        EXPECT_TRUE(std::isalpha(g.base));
+        // A letter, the dotless i, or an accent under another one.
+        EXPECT_TRUE(std::isalpha(g.base) || g.base == 245 || isAccentCode(g.base));
         EXPECT_EQ(g.kind == GlyphKind::AcC, g.text != nullptr);
         break;
     case GlyphKind::Sym:
@@ -63,6 +66,28 @@ void expectWellFormed(const GlyphRecipe& g) {
         break;
     case GlyphKind::Raw:
         EXPECT_NE(g.text, nullptr);
+        break;
+    case GlyphKind::Substitute:
+        EXPECT_EQ(g.code, 0);
+        break;
+    case GlyphKind::AcS:
+    case GlyphKind::SymTonos:
+        EXPECT_TRUE(std::isalpha(g.code));
+        EXPECT_TRUE(isAccentCode(g.base));
+        EXPECT_EQ(g.kind == GlyphKind::AcS, g.text != nullptr);
+        break;
+    case GlyphKind::CommaBelow:
+    case GlyphKind::SmallCap:
+        EXPECT_TRUE(std::isalpha(g.code));
+        break;
+    case GlyphKind::Stroke:
+    case GlyphKind::Turned:
+        EXPECT_TRUE(std::isalpha(g.code));
+        EXPECT_NE(g.text, nullptr);
+        break;
+    case GlyphKind::Pair:
+        EXPECT_GE(g.code, 32);
+        EXPECT_GE(g.base, 32);
         break;
     }
 }
@@ -84,21 +109,38 @@ TEST(CodePageTables, EveryEntryIsWellFormed) {
         expectWellFormed(extra.glyph);
         EXPECT_NE(extra.glyph.kind, GlyphKind::Empty);
     }
+    for (int font = 1; font <= catalogueFontCount(); ++font) {
+        EXPECT_LE(catalogueFont(font).size, 128u) << font;
+        for (const CatalogueGlyph& glyph : catalogueFont(font)) {
+            SCOPED_TRACE("catalogue character " + std::to_string(glyph.character));
+            expectWellFormed(glyph.recipe);
+            EXPECT_TRUE(glyph.name == nullptr || std::isalpha(glyph.name[0]));
+            const CatalogueEntry at = catalogueCode(glyph.character);
+            EXPECT_EQ(at.font, font);
+            EXPECT_EQ(catalogueFont(font).data[at.code - kCatalogueFirstCode].character,
+                      glyph.character);
+        }
+    }
+    EXPECT_EQ(catalogueCode(0x4E00).font, 0) << "CJK is not in the catalogue";
 }
 
-TEST(CodePageTables, GeneratedSourceIsCurrent) {
-    testsupport::TempDir dir;
-    std::string generated = dir.file("code_page_tables.cpp");
-    testsupport::ProgramSpec spec;
-    spec.args = {"/usr/bin/env", "python3",
-                 std::string(QUILLET_SOURCE_DIR) + "/tools/gen_code_pages.py", generated};
-    testsupport::ProgramResult run = testsupport::runProgram(spec);
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::string committed = testsupport::readFile(std::string(QUILLET_SOURCE_DIR) +
-                                                  "/src/postscript/code_page_tables.cpp");
-    ASSERT_FALSE(committed.empty());
-    EXPECT_TRUE(testsupport::readFile(generated) == committed)
-        << "run tools/gen_code_pages.py and commit its output";
+TEST(CodePageTables, GeneratedSourcesAreCurrent) {
+    for (const char* name : {"code_page_tables", "glyph_catalogue_tables"}) {
+        testsupport::TempDir dir;
+        std::string generated = dir.file(std::string(name) + ".cpp");
+        const std::string tool = std::strcmp(name, "code_page_tables") == 0
+                                     ? "/tools/gen_code_pages.py"
+                                     : "/tools/gen_glyph_catalogue.py";
+        testsupport::ProgramSpec spec;
+        spec.args = {"/usr/bin/env", "python3", std::string(QUILLET_SOURCE_DIR) + tool, generated};
+        testsupport::ProgramResult run = testsupport::runProgram(spec);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string committed = testsupport::readFile(std::string(QUILLET_SOURCE_DIR) +
+                                                      "/src/postscript/" + name + ".cpp");
+        ASSERT_FALSE(committed.empty());
+        EXPECT_TRUE(testsupport::readFile(generated) == committed)
+            << "run " << tool << " and commit its output";
+    }
 }
 
 } // namespace

@@ -103,7 +103,7 @@ TEST(GlyphFontText, FontInfoNamesTheCharacterOfEveryGlyphThatPrints) {
     EXPECT_EQ(glyphCharacters(fontText(852)).at(165), 0x105);
 }
 
-TEST(GlyphFontText, UnicodeGlyphsFillTheControlSlotsOnly) {
+TEST(GlyphFontText, UnicodeInputAddsOnlyTheSubstitute) {
     StringOutStream out;
     writeGlyphFont(out, 850, true);
     const std::string unicode = out.str();
@@ -111,15 +111,15 @@ TEST(GlyphFontText, UnicodeGlyphsFillTheControlSlotsOnly) {
     for (int code : {0, 9, 10, 12, 13, 26}) {
         EXPECT_EQ(procedure(unicode, code), "/c" + std::to_string(code) + "{}def") << code;
     }
-    for (int code = 32; code < 256; ++code) {
+    // The control bytes switch fonts in such documents: their slots stay empty.
+    for (int code = 0; code < 256; ++code) {
         if (code != 127) {
             EXPECT_EQ(procedure(unicode, code), procedure(plain, code)) << code;
         }
     }
     const std::map<int, int> characters = glyphCharacters(unicode);
-    EXPECT_EQ(characters.at(1), 0x2018);
-    EXPECT_EQ(characters.at(15), 0x20AC);
     EXPECT_EQ(characters.at(127), 0xFFFD);
+    EXPECT_EQ(characters.count(1), 0u);
     EXPECT_EQ(characters.count(0), 0u);
 }
 

@@ -15,22 +15,24 @@
 
 namespace {
 
-// A table that prints é as 130, ─ as 196, ’ in slot 2, and everything else as 127.
-std::vector<unsigned char> testTable() {
-    std::vector<unsigned char> table(0x10000, 127);
+// A table that prints é as 130, ─ as 196 (font 0), ’ as 129 of font 1, ł as 129 of font 2,
+// and everything else as 127.
+std::vector<uint16_t> testTable() {
+    std::vector<uint16_t> table(0x10000, 127);
     for (unsigned c = 0; c < 128; ++c) {
-        table[c] = static_cast<unsigned char>(c);
+        table[c] = static_cast<uint16_t>(c);
     }
-    table[0xE9] = 130;
-    table[0x2500] = 196;
-    table[0x2019] = 2;
+    table[0xE9] = fontByte(0, 130);
+    table[0x2500] = fontByte(0, 196);
+    table[0x2019] = fontByte(1, 129);
+    table[0x142] = fontByte(2, 129);
     return table;
 }
 
 // Decodes text handed over in reads of `step` bytes, as TextInput does.
 std::string decodeInSteps(TextEncoding encoding, const std::string& text, size_t step,
                           uint64_t* unmappable = nullptr, const char32_t* charset = nullptr) {
-    const std::vector<unsigned char> table = testTable();
+    const std::vector<uint16_t> table = testTable();
     TextDecoder decoder(encoding, table.data(), 127, charset);
     std::string out;
     for (size_t at = 0; at <= text.size(); at += step) {
@@ -38,7 +40,9 @@ std::string decodeInSteps(TextEncoding encoding, const std::string& text, size_t
         std::string buf(TextDecoder::kCarry, '\0');
         buf += text.substr(at, n);
         const bool end = at + n == text.size();
-        out += buf.substr(0, decoder.decode(buf.data() + TextDecoder::kCarry, n, end));
+        std::string decoded(TextDecoder::outRoom(n), '\0');
+        decoded.resize(decoder.decode(buf.data() + TextDecoder::kCarry, n, end, decoded.data()));
+        out += decoded;
         if (end) {
             break;
         }
@@ -61,7 +65,7 @@ TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
         const char* charset = nullptr; // ByteCharset: the set's name
     } cases[] = {
         {"UTF-8", TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x94\x80\xE2\x80\x99 \xF0\x9F\x98\x80!\n",
-         "caf\x82 \xC4\x02 \x7F!\n", 1},
+         "caf\x82 \xC4\x02\x81 \x7F!\n", 1},
         // Runs of ASCII longer than the decoder's blocks, broken by characters and by
         // controls that do and do not keep their bytes.
         {"long UTF-8", TextEncoding::Utf8,
@@ -79,9 +83,15 @@ TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
         // carriage return keep their bytes; so do the C1 controls.
         {"controls", TextEncoding::Utf8, "\x01\t\n\f\r\x7F\xC2\x85x",
          std::string("\0\t\n\f\r\0\0x", 8), 0},
+        // A switch before a byte 128 to 255 of another font than the last one (a byte that is
+        // not UTF-8 is font 0's); ASCII and the substitute need none.
+        {"fonts", TextEncoding::Utf8,
+         "\xE2\x80\x99\xC5\x82\xC5\x82 \xF0\x9F\x98\x80 \xC3\xA9\xE2\x80\x99\x80\xC5\x82",
+         "\x02\x81\x03\x81\x81 \x7F \x01\x82\x02\x81\x01\x80\x03\x81", 1},
         {"UTF-16LE", TextEncoding::Utf16Le, utf16(u"caf\u00E9 \u2500\U0001F600\n", true),
          "caf\x82 \xC4\x7F\n", 1},
-        {"UTF-16BE", TextEncoding::Utf16Be, utf16(u"\u2019\xD800x", false) + "z", "\x02\x7Fxz", 1},
+        {"UTF-16BE", TextEncoding::Utf16Be, utf16(u"\u2019\xD800x", false) + "z", "\x02\x81\x7Fxz",
+         1},
         {"code page", TextEncoding::CodePage, "\x01\x82\t\x1B\xC4\x7F",
          std::string("\0\x82\t\0\xC4\0", 6), 0},
         // An 8-bit set's bytes as their characters: é, a C1 control, a letter the table
@@ -90,7 +100,7 @@ TEST(TextDecoder, EveryCutOfTheTextGivesTheSameCharacters) {
         {"Latin-1", TextEncoding::ByteCharset, "caf\xE9\x85\x01\t\xFF\n",
          std::string("caf\x82\0\0\t\x7F\n", 9), 1, "iso-8859-1"},
         {"KOI8-R", TextEncoding::ByteCharset, "\xC4\xE9 \x80", "\x7F\x7F \xC4", 2, "koi8-r"},
-        {"Windows-1252", TextEncoding::ByteCharset, "\x92\x81\xE9", "\x02\x7F\x82", 1,
+        {"Windows-1252", TextEncoding::ByteCharset, "\x92\x81\xE9", "\x02\x81\x7F\x01\x82", 1,
          "windows-1252"},
         {"EBCDIC", TextEncoding::ByteCharset, "\xC1\x25\x05\x0C", "A\n\t\f", 0, "IBM037"},
     };
@@ -238,7 +248,7 @@ TEST(TextInputDecoding, FirstBlockAndLongTextReadThroughTheDecoder) {
         }
     }
     text += "\x1A after Ctrl-Z";
-    const std::vector<unsigned char> table = testTable();
+    const std::vector<uint16_t> table = testTable();
     TextDecoder decoder(TextEncoding::Utf8, table.data(), 127);
     TextInput in;
     in.openMemory(text.data(), text.size());
