@@ -53,6 +53,14 @@ void Dialog::addFocusLabel(int16_t x, int16_t y, const char* text) {
     WinSetFillAttr(window, labelAttr);
 }
 
+void Dialog::showMessage(const std::string& text) {
+    // The whole row, so that a shorter line leaves nothing of a longer one before it.
+    const size_t width = messageWidth > 0 ? size_t(messageWidth) : 0;
+    std::string row = text.substr(0, width);
+    row.resize(width, ' ');
+    addFocusLabel(2, messageRow, row.c_str());
+}
+
 void Dialog::moveFocusTo(DialogControl* c) {
     if (c == focused()) {
         return;
@@ -104,7 +112,21 @@ bool Dialog::run() {
     uint16_t key = focused()->edit();
     // Set while the key came from EventWait, so that a press is already in `event`.
     bool fromWait = false;
-    while (key != OK_COMMAND && key != KEY_ESC) {
+    for (;;) {
+        if (key == OK_COMMAND && validate) {
+            for (DialogControl* control : controls) {
+                control->store();
+            }
+            const std::string refused = validate();
+            if (!refused.empty()) {
+                showMessage(refused);
+                key = focused()->edit();
+                continue;
+            }
+        }
+        if (key == OK_COMMAND || key == KEY_ESC) {
+            break;
+        }
         switch (key) {
         case KEY_TAB:
             focused()->leave();

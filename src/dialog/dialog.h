@@ -13,6 +13,8 @@
 #include "winlib/winlib.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 
 // The command of the OK button, and what Enter means to every control but a push button.
@@ -51,6 +53,13 @@ class Dialog {
     // A dialog without a window or without controls returns false at once.
     bool run();
 
+    // Asked on OK after every control stored its value: a line saying why the values cannot
+    // be taken keeps the dialog open with the line shown at content row messageRow, from
+    // column 2 over messageWidth cells; empty ends it. Null: OK always ends it.
+    std::function<std::string()> validate;
+    int16_t messageRow = 0;
+    int16_t messageWidth = 0;
+
     Window* window = nullptr;
     OwningPtrArray<DialogControl> controls;
     PtrArrayIter<DialogControl> focus; // valid during run
@@ -63,6 +72,8 @@ class Dialog {
 
   private:
     DialogControl* focused() const { return focus.current(); }
+    // Writes text on the message row, cut or blank-padded to messageWidth.
+    void showMessage(const std::string& text);
     // Gives the focus to `c`, telling the control that has it now.
     void moveFocusTo(DialogControl* c);
     // Hands a press held in `event` to the control under it; the key to go on with.

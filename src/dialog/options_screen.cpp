@@ -124,6 +124,17 @@ bool runDialog(OptionSet& set, DynString& files, bool& windowOpened) {
         return false;
     }
     addControls(dialog, set, files);
+    if (set.refusal) {
+        // On OK the values go into the options, which must be able to print.
+        dialog.messageRow = static_cast<int16_t>(set.height - 3);
+        dialog.messageWidth = static_cast<int16_t>(set.width - 4);
+        dialog.validate = [&set] {
+            for (Option* option : set) {
+                option->storeFromDialog();
+            }
+            return set.refusal();
+        };
+    }
     if (!dialog.run()) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include "options/build_options.h"
 #include "options/command_line.h"
 #include "options/print_options.h"
+#include "postscript/page_layout.h"
 #include "support/build_info.h"
 #include "support/messages.h"
 #include "support/program_path.h"
@@ -106,7 +107,8 @@ int runQuillet(int argc, char** argv) {
     OwningPtrArray<DynString> files(1, 8);
     // The banner waits until the output name and -q are known (see driver/banner.h).
     holdBannerFor(&options.outputName, &options.quiet);
-    const bool ok = buildOptions(options, argc, argv, files, runOptionsScreen, expandNames);
+    const bool ok =
+        buildOptions(options, argc, argv, files, runOptionsScreen, expandNames, layoutRefusal);
     releaseBanner();
     if (options.showHelp != 0 || options.showLongHelp != 0) {
         printUsage(options.showLongHelp != 0);
@@ -117,6 +119,11 @@ int runQuillet(int argc, char** argv) {
     }
     if (files.empty()) {
         reportError("Error: No files specified\n");
+        return 1;
+    }
+    // Settings that cannot print are refused before anything is opened or written.
+    if (const std::string refused = layoutRefusal(options); !refused.empty()) {
+        reportError("%s\n", refused.c_str());
         return 1;
     }
     return printDocument(options, files);

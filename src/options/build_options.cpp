@@ -129,11 +129,14 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
 }
 
 bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files,
-                  ScreenRunner runScreen, NameExpander expandNames) {
+                  ScreenRunner runScreen, NameExpander expandNames, Refusal refuse) {
     // The system's paper is the starting value that QUILLET.CFG and -p may change.
     std::string unknownPaper;
     options.paperSize = systemPaperSize(kSystemPaperFile, &unknownPaper);
     OptionTable table(options, trayOptionsShown());
+    if (refuse != nullptr) {
+        table.set.refusal = [refuse, &options] { return refuse(options); };
+    }
     const bool ok = runOptions(table.set, argc, argv, files, runScreen, expandNames);
     // Said only when the system's paper is the one printed on.
     if (ok && !unknownPaper.empty() && options.paperSize == 'l') {

@@ -9,6 +9,8 @@
 #include "support/dyn_string.h"
 #include "support/ptr_array.h"
 
+#include <string>
+
 // The option table of one run with everything it points to: the option set, the screen's
 // static texts and the choice lists. Options write into the record, which must outlive it.
 class OptionTable {
@@ -35,6 +37,10 @@ using ScreenRunner = bool (*)(OptionSet& set, OwningPtrArray<DynString>& names);
 // a message for each name that matches nothing.
 using NameExpander = bool (*)(OwningPtrArray<DynString>& names, OwningPtrArray<DynString>& files);
 
+// Why the options cannot print (one line without its line feed), or empty when they can;
+// the options screen asks it on OK and stays open while it answers.
+using Refusal = std::string (*)(const PrintOptions& options);
+
 // Collects the words (configuration file, arguments, response files), applies them, runs
 // the options screen when no file name was given, and expands the names into files.
 // Returns false when nothing is to be printed: the help flag is set, or a message has been
@@ -45,5 +51,6 @@ bool runOptions(OptionSet& set, int argc, char** argv, OwningPtrArray<DynString>
 
 // Starts the paper size from the system's (systemPaperSize), builds the option table (tray
 // options as the marker says), runs it and returns the result of runOptions.
+// refuse (when not null) checks the screen's values on OK.
 bool buildOptions(PrintOptions& options, int argc, char** argv, OwningPtrArray<DynString>& files,
-                  ScreenRunner runScreen, NameExpander expandNames);
+                  ScreenRunner runScreen, NameExpander expandNames, Refusal refuse = nullptr);

@@ -12,6 +12,8 @@
 #include "support/ptr_array.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 class ChoiceList;
@@ -271,7 +273,9 @@ class OptionSet : public OwningPtrArray<Option> {
         return (helpFlag != nullptr && *helpFlag != 0) ||
                (longHelpFlag != nullptr && *longHelpFlag != 0);
     }
-    LabelList* labels = nullptr;     // static texts (not owned)
-    const char* title = nullptr;     // window title (constant text)
+    LabelList* labels = nullptr; // static texts (not owned)
+    const char* title = nullptr; // window title (constant text)
+    // Why the values stored from the screen cannot print (one line), or empty; null: no check.
+    std::function<std::string()> refusal;
     int16_t width = 78, height = 23; // window size
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -211,4 +212,63 @@ PageLayout pageLayoutFor(const PrintOptions& o) {
     l.wrapStep = l.wrapWidth > l.prefixWidth + 1 ? l.wrapWidth - l.prefixWidth : 1;
     placeHeaders(l);
     return l;
+}
+
+namespace {
+
+// The switch as a message names it: "-L" and the value (a number as %g gives it).
+std::string switchText(char letter, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "-%c%g", letter, value);
+    return text;
+}
+
+// The margin to blame of the two on one side of the text (the larger, else the first).
+std::string blamedMargin(char first, float a, char second, float b) {
+    return b > a ? switchText(second, b) : switchText(first, a);
+}
+
+} // namespace
+
+std::string layoutRefusal(const PrintOptions& o) {
+    if (o.fontSize < 1) {
+        return "Option " + switchText('s', o.fontSize) + ": the font size must be at least 1 point";
+    }
+    if (o.firstPage > o.lastPage) {
+        return "Option " + switchText('a', o.firstPage) +
+               ": the page range starts after its last page (" + switchText('z', o.lastPage) + ")";
+    }
+    const PageLayout layout = pageLayoutFor(o);
+    const bool noWidth = layout.cellsPerLine < 1;
+    const bool noHeight = layout.linesPerPage < 1;
+    if (!noWidth && !noHeight) {
+        return "";
+    }
+    // The margins across the text run left to right on the page, or top to bottom once the
+    // page is turned (landscape, or two-up on portrait paper).
+    const PrintOptions defaults;
+    PrintOptions withDefaultMargins = o;
+    const bool widthFromSides = noWidth != layout.rotate;
+    std::string margin;
+    if (widthFromSides) {
+        withDefaultMargins.leftMargin = defaults.leftMargin;
+        withDefaultMargins.rightMargin = defaults.rightMargin;
+        margin = blamedMargin('L', o.leftMargin, 'R', o.rightMargin);
+    } else {
+        withDefaultMargins.topMargin = defaults.topMargin;
+        withDefaultMargins.bottomMargin = defaults.bottomMargin;
+        margin = blamedMargin('T', o.topMargin, 'B', o.bottomMargin);
+    }
+    const PageLayout fixed = pageLayoutFor(withDefaultMargins);
+    const bool marginsToBlame = noWidth ? fixed.cellsPerLine >= 1 : fixed.linesPerPage >= 1;
+    const std::string paper = std::string(" on ") + layout.paper.name + " paper";
+    if (marginsToBlame) {
+        return "Option " + margin + ": the margins leave no room for text" + paper;
+    }
+    if (noHeight && o.lineHeight != 0.0f) {
+        return "Option " + switchText('H', o.lineHeight) +
+               ": the line height leaves no room for a line" + paper;
+    }
+    return "Option " + switchText('s', o.fontSize) + ": the font size leaves no room for " +
+           (noWidth ? "a character" : "a line") + paper;
 }

@@ -10,6 +10,7 @@
 #include "options/print_options.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Rounds a length formed in double to the float it is stored as. A result beyond the float
@@ -116,3 +117,11 @@ struct PageLayout {
 // The layout for the options and the paper they name. Never fails: settings that leave no
 // room give a layout with linesPerPage <= 0 or cellsPerLine == 0, which callers may refuse.
 PageLayout pageLayoutFor(const PrintOptions& options);
+
+// Why the options cannot print, as one line without its line feed naming the switch
+// ("Option -L9: the margins leave no room for text on Letter paper"), or empty when they
+// can: a font size below 1 point, a page range whose first page is after its last, and a
+// layout (two-up and landscape counted) with less than one character cell of width or one
+// line of height, blamed on the margins when the default margins would leave room, else on
+// the line height (when set) or the font size. Never fails.
+std::string layoutRefusal(const PrintOptions& options);

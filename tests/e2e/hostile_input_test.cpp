@@ -321,7 +321,7 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
         // 34000 words on one line: the last ones still take effect.
         {"a configuration line of 100 KB",
          [](const TempDir& d) {
-             d.write("QUILLET.CFG", repeat("-n ", 34000) + "-FCourier -H99999\n");
+             d.write("QUILLET.CFG", repeat("-n ", 34000) + "-FCourier -H400\n");
              return printOne(d, "one\ntwo\n");
          },
          {0, "", 2}},
@@ -334,22 +334,23 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
           "Error: Invalid option -j\n"
           "Type quillet --help for the list of options\n",
           kNoDocument}},
-        // -H99999 after the form feed: one line per page shows that it was applied.
+        // -H200 after the form feed: one line per page under the header shows that it was
+        // applied (-H400 without a header).
         {"a form feed in the configuration file",
          [](const TempDir& d) {
-             d.write("QUILLET.CFG", "-h\f-H99999\n");
+             d.write("QUILLET.CFG", "-h\f-H200\n");
              return printOne(d, "one\ntwo\nthree\n");
          },
          {0, "", 3}},
         {"a configuration file that starts with a byte-order mark",
          [](const TempDir& d) {
-             d.write("QUILLET.CFG", "\xEF\xBB\xBF-H99999\n");
+             d.write("QUILLET.CFG", "\xEF\xBB\xBF-H400\n");
              return printOne(d, "one\ntwo\nthree\n");
          },
          {0, "", 3}},
         {"a response file that starts with a byte-order mark",
          [](const TempDir& d) {
-             d.write("r.rsp", "\xEF\xBB\xBF-H99999 -h\n");
+             d.write("r.rsp", "\xEF\xBB\xBF-H200 -h\n");
              return printOne(d, "one\ntwo\nthree\n", {"@r.rsp"});
          },
          {0, "", 3}},
@@ -391,29 +392,42 @@ TEST(HostileInput, BrokenConfigurationAndResponseFiles) {
 TEST(HostileInput, ValuesAtAndPastTheLimits) {
     const std::string text = "a\tb\nsecond line\nthird line\n";
     const Row rows[] = {
-        // A 32767-point font leaves no room: one line per page, no character cell.
+        // A 32767-point font leaves no room: refused before anything is written.
         {"16-bit maxima",
          [&](const TempDir& d) {
              return printOne(d, text, {"-s32767", "-t32767", "-G32767", "-z32767", "-h"});
          },
-         {0, "in.txt: 3 lines were cut at the right margin (-W wraps them)\n", 3}},
-        // Clamped to 32767: the first page is past the three-line file.
+         {1, "Option -s32767: the font size leaves no room for a character on Letter paper\n",
+          kNoDocument}},
+        // Clamped to 32767 (as the messages show): first the range after the default last
+        // page, then the font.
         {"past the 16-bit limits",
          [&](const TempDir& d) {
              return printOne(d, text, {"-a99999", "-s65536", "-G70000"});
          },
-         {0, "in.txt: nothing printed: it has 3 pages\n", 0}},
+         {1, "Option -a32767: the page range starts after its last page (-z999)\n", kNoDocument}},
+        {"past the 16-bit limits with the last page too",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-a99999", "-z99999", "-s65536", "-G70000"});
+         },
+         {1, "Option -s32767: the font size leaves no room for a character on Letter paper\n",
+          kNoDocument}},
+        {"past the 16-bit limits in the page range",
+         [&](const TempDir& d) {
+             return printOne(d, text, {"-a99999", "-z99999", "-G70000"});
+         },
+         {0, "in.txt: nothing printed: it has 1 page\n", 0}},
         {"-t0", [&](const TempDir& d) { return printOne(d, text, {"-t0"}); }, {0, "", 1}},
         {"-s0",
          [&](const TempDir& d) {
              return printOne(d, text, {"-s0", "-h", "-n"});
          },
-         {0, "", 1}},
+         {1, "Option -s0: the font size must be at least 1 point\n", kNoDocument}},
         {"-s0 with a printer font",
          [&](const TempDir& d) {
              return printOne(d, text, {"-s0", "-FCourier"});
          },
-         {0, "", 1}},
+         {1, "Option -s0: the font size must be at least 1 point\n", kNoDocument}},
         {"a font name with a line feed and a comment",
          [&](const TempDir& d) { return printOne(d, text, {"-Fx\n%%EOF\n(y"}); },
          {1, kFontNameRefused, kNoDocument}},
@@ -424,23 +438,23 @@ TEST(HostileInput, ValuesAtAndPastTheLimits) {
         {"a font name with blanks and parentheses",
          [&](const TempDir& d) { return printOne(d, text, {"-FTimes (Bold) Roman\\"}); },
          {0, "", 1}},
-        // No room for any line: every page holds one.
+        // No room for any line: refused.
         {"-H99999",
          [&](const TempDir& d) {
              return printOne(d, text, {"-H99999", "-h"});
          },
-         {0, "", 3}},
+         {1, "Option -H99999: the line height leaves no room for a line on Letter paper\n",
+          kNoDocument}},
         {"margins larger than the paper",
          [&](const TempDir& d) {
              return printOne(d, text, {"-L20", "-R20", "-T20", "-B20", "-h", "-n", "-G1"});
          },
-         {0, "in.txt: 3 lines were cut at the right margin (-W wraps them)\n", 3}},
-        // No character cell fits: pieces of one character, one per page (30 pages).
+         {1, "Option -L20: the margins leave no room for text on Letter paper\n", kNoDocument}},
         {"margins larger than the paper, two-up and landscape",
          [&](const TempDir& d) {
              return printOne(d, text, {"-L9", "-T12", "-2", "-r", "-W"});
          },
-         {0, "", 15}},
+         {1, "Option -L9: the margins leave no room for text on Letter paper\n", kNoDocument}},
     };
     for (const Row& row : rows) {
         runRow(row);

@@ -198,6 +198,31 @@ TEST_F(OptionsScreenTerminal, TypedFontNameIsCheckedAsOnTheCommandLine) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.ps")));
 }
 
+// OK with settings that cannot print: the line is shown on the screen, which stays open
+// with the values typed; a value that fits then prints.
+TEST_F(OptionsScreenTerminal, SettingsThatCannotPrintKeepTheScreenOpen) {
+    dir.write("QUILLET.CFG", "-oout.ps\n");
+    dir.write("out.ps", "%!PS-Adobe-2.0\n% earlier\n");
+    TmuxPane& pane = start();
+    ASSERT_TRUE(pane.waitForText("Output to  out.ps")) << pane.capture();
+    pane.type("doc.txt");
+    pane.keys("Tab Tab Tab Tab Tab");
+    pane.type("9"); // typed before the value there: 9.75
+    ASSERT_TRUE(pane.waitForText("Left  9.75")) << pane.capture();
+    pane.keys("Enter");
+    ASSERT_TRUE(
+        pane.waitForText("Option -L9.75: the margins leave no room for text on Letter paper"))
+        << pane.capture();
+    EXPECT_NE(pane.capture().find("Input files  doc.txt"), std::string::npos) << pane.capture();
+    EXPECT_EQ(readFile(dir.file("out.ps")), "%!PS-Adobe-2.0\n% earlier\n");
+    // Back to .75 (the field is edited again from its start), and OK prints.
+    pane.keys("DC");
+    ASSERT_TRUE(pane.waitForText("Left  .75 ")) << pane.capture();
+    pane.keys("Enter");
+    expectPaneBack(pane, 0);
+    EXPECT_EQ(readFile(dir.file("out.ps")).find("% earlier"), std::string::npos);
+}
+
 TEST_F(OptionsScreenTerminal, EscEndsWithoutWriting) {
     TmuxPane& pane = start();
     expectScreen(pane);
