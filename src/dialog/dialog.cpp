@@ -61,6 +61,20 @@ void Dialog::showMessage(const std::string& text) {
     addFocusLabel(2, messageRow, row.c_str());
 }
 
+bool Dialog::acceptOk() {
+    if (!validate) {
+        return true;
+    }
+    for (DialogControl* control : controls) {
+        control->store();
+    }
+    const std::string refused = validate();
+    if (!refused.empty()) {
+        showMessage(refused);
+    }
+    return refused.empty();
+}
+
 void Dialog::moveFocusTo(DialogControl* c) {
     if (c == focused()) {
         return;
@@ -113,16 +127,9 @@ bool Dialog::run() {
     // Set while the key came from EventWait, so that a press is already in `event`.
     bool fromWait = false;
     for (;;) {
-        if (key == OK_COMMAND && validate) {
-            for (DialogControl* control : controls) {
-                control->store();
-            }
-            const std::string refused = validate();
-            if (!refused.empty()) {
-                showMessage(refused);
-                key = focused()->edit();
-                continue;
-            }
+        if (key == OK_COMMAND && !acceptOk()) {
+            key = focused()->edit();
+            continue;
         }
         if (key == OK_COMMAND || key == KEY_ESC) {
             break;

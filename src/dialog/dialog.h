@@ -72,6 +72,9 @@ class Dialog {
 
   private:
     DialogControl* focused() const { return focus.current(); }
+    // On OK: true when there is no validate or it finds nothing (every control has stored
+    // its value then); otherwise shows its line and returns false.
+    bool acceptOk();
     // Writes text on the message row, cut or blank-padded to messageWidth.
     void showMessage(const std::string& text);
     // Gives the focus to `c`, telling the control that has it now.
