@@ -1,5 +1,8 @@
 #include "fuzz_common.h"
 
+#include "support/unpacker.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +63,11 @@ void silenceConsole() {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         fail("cannot silence standard output");
     }
+}
+
+bool looksPacked(const std::string& raw) {
+    return compressionOf(reinterpret_cast<const unsigned char*>(raw.data()),
+                         std::min(raw.size(), kCompressionMagicBytes)) != Compression::None;
 }
 
 std::string textMode(const std::string& raw) {

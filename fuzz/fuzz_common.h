@@ -23,6 +23,9 @@ void silenceConsole();
 
 // The text as the program reads a file: byte 26 ends it, carriage returns are dropped.
 std::string textMode(const std::string& raw);
+// True when a file of these bytes is unpacked as compressed data, not read as they stand:
+// the print models are of stored text (the unpacking has tests of its own).
+bool looksPacked(const std::string& raw);
 
 // Splits data at line feeds: lines before the first empty line (at most maxWords) are the
 // words; everything after that empty line is the rest.

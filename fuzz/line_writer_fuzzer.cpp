@@ -63,6 +63,9 @@ std::vector<std::string> modelItems(const std::string& text, int tabSize) {
 
 std::vector<std::string> readerItems(const std::string& raw, uint32_t capacity, int tabSize) {
     TextInput in;
+    // The model is of the bytes as stored: input that begins like compressed data is not
+    // unpacked here (the unpacking has tests of its own).
+    in.keepPacked();
     in.openMemory(raw.data(), raw.size());
     DynString line(capacity);
     std::vector<std::string> items;
@@ -139,6 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::fail("line reader differs from the model",
                        "read:\n" + fuzz::describe(read) + "expected:\n" + fuzz::describe(expected));
         }
+    }
+    if (fuzz::looksPacked(raw)) {
+        return 0;
     }
     // The document in the width the input picks (bit 7 of the capacity byte is free).
     const BlockWidthScope width((data[1] & 0x80) != 0);

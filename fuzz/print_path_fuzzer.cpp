@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    if (options.showHelp) {
+    if (options.showHelp || fuzz::looksPacked(text)) {
         return 0;
     }
     const std::string input = fuzz::scratchPath("input.txt");

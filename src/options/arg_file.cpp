@@ -195,6 +195,7 @@ class Search {
 bool readArgFile(const char* name, const char* programDir, OwningPtrArray<DynString>& tokens,
                  const char* systemDir) {
     TextInput in;
+    in.keepPacked();
     if (!Search(in).locate(name, programDir, systemDir)) {
         if (std::strcmp(name, kConfigName) != 0) {
             reportError("Could not find file: %s\n", printableName(fileNamePart(name)).c_str());

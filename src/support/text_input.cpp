@@ -74,6 +74,9 @@ size_t TextInput::readRaw(char* into, size_t max) {
 
 void TextInput::recogniseFormat() {
     formatKnown_ = true;
+    if (!unpack_) {
+        return;
+    }
     // A pipe may hand the first bytes over in pieces; text that begins no magic number is
     // not held back waiting for more (a terminal, a slow writer).
     while (magicLen_ < sizeof magic_ &&

@@ -50,6 +50,9 @@ class TextInput {
     bool rewind();
     // Leaves out the first n bytes of the kept first block (a byte-order mark).
     void dropFirstBytes(size_t n);
+    // Reads every input opened from now on as the bytes it holds, even when they begin as
+    // compressed data does (configuration and response files are words, never packed text).
+    void keepPacked() { unpack_ = false; }
     // Decodes what is read from now on (null: the bytes as they are). The decoder must stay
     // alive while the input is read; carriage returns and Ctrl-Z act on what it makes.
     void setDecoder(TextDecoder* decoder);
@@ -162,6 +165,7 @@ class TextInput {
     size_t magicLen_ = 0;
     size_t magicPos_ = 0;
     bool formatKnown_ = false;
+    bool unpack_ = true; // compressed data is told by its first bytes and unpacked
     Compression format_ = Compression::None;
     std::unique_ptr<Unpacker> unpacker_; // null for an input that is not compressed
     bool damaged_ = false;               // the compressed data was found damaged

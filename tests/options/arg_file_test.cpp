@@ -33,6 +33,8 @@ TEST(ReadArgFile, SplitsLinesIntoWordsAndSkipsComments) {
         // taken as a continuation of the comment line before, which swallowed the words after
         // it), so ";y" is a word; a form feed inside a comment line continues the comment.
         {"formfeed_line_start.cfg", {"-h", ";y"}},
+        // Words, never packed text: a file that begins as zstd data does is read as it is.
+        {"zstd_magic.rsp", {"(\xb5/\xfd", "-h", "-n"}},
     };
     for (const auto& c : cases) {
         OwningPtrArray<DynString> tokens(1, 8);
