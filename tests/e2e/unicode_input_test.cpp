@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -289,6 +290,193 @@ TEST(UnicodeInput, WrappingAndTabsCountCharacters) {
     ASSERT_EQ(testsupport::runQuillet({"-t4", "-oout.ps", "tabs.txt"}, dir.path()).status, 0);
     EXPECT_EQ(printedLines(readFile(dir.file("out.ps"))),
               (std::vector<std::string>{"\x82\x82  x", "\xC4   y"}));
+}
+
+// The text of each printed line of a document with font switches: the bytes of its strings
+// without the switches between them ("B(ab)S2(cd)E" gives "ab\x03cd"... without the switch:
+// "abcd").
+std::vector<std::string> switchedLines(const std::string& doc) {
+    std::vector<std::string> lines;
+    const std::regex switches("\\)S[0-9]( F[0-9])*\\(|^ ?F[0-9] ?");
+    size_t at = doc.find("%%Page:");
+    while (at != std::string::npos && at < doc.size()) {
+        const size_t end = doc.find('\n', at);
+        const std::string line = doc.substr(at, end - at);
+        at = end == std::string::npos ? end : end + 1;
+        if (line.size() > 5 && line.compare(0, 2, "B(") == 0 &&
+            line.compare(line.size() - 2, 2, ")E") == 0) {
+            lines.push_back(std::regex_replace(line.substr(2, line.size() - 4), switches, ""));
+        } else if (line.size() > 4 && line[0] == '(' &&
+                   line.compare(line.size() - 4, 4, ")out") == 0) {
+            lines.push_back(line.substr(1, line.size() - 5));
+        }
+    }
+    return lines;
+}
+
+TEST(UnicodeInput, FontSwitchesTakeNoCell) {
+    // ł is the catalogue's (font 2, code 191 in a Latin Extended-A font): its switch byte
+    // takes no cell when lines are wrapped, tabs expanded or widths counted, in a line held
+    // whole and in one too long to hold (its parts read one after the other).
+    const std::string l = "\u0142";
+    const std::string code = "\xBF";
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) {
+            out += s;
+        }
+        return out;
+    };
+    TempDir dir;
+    dir.write("wide.txt", repeat(l, 100) + "\n");
+    dir.write("long.txt", repeat(l, 70000) + "\n");
+    dir.write("tabs.txt", l + l + "\tx\n" + l + "\t\xE2\x94\x80\ty\n");
+    ProgramResult r = testsupport::runQuillet({"-W", "-oout.ps", "wide.txt"}, dir.path());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(switchedLines(readFile(dir.file("out.ps"))),
+              (std::vector<std::string>{repeat(code, 80), repeat(code, 20)}));
+    r = testsupport::runQuillet({"-W", "-oout.ps", "long.txt"}, dir.path());
+    ASSERT_EQ(r.status, 0);
+    const std::vector<std::string> pieces = switchedLines(readFile(dir.file("out.ps")));
+    ASSERT_EQ(pieces.size(), 875u);
+    EXPECT_EQ(pieces.front(), repeat(code, 80));
+    EXPECT_EQ(pieces.back(), repeat(code, 80));
+    r = testsupport::runQuillet({"-oout.ps", "wide.txt"}, dir.path());
+    EXPECT_EQ(r.err, "wide.txt: 1 line was cut at the right margin (-W wraps it)\n");
+    r = testsupport::runQuillet({"-oout.ps", "-t4", "tabs.txt"}, dir.path());
+    EXPECT_EQ(r.err, "");
+    // The box-drawing line is font 0's again.
+    EXPECT_EQ(switchedLines(readFile(dir.file("out.ps"))),
+              (std::vector<std::string>{code + code + "  x", code + "   \xC4   y"}));
+}
+
+// Pangrams and sentences of the languages the catalogue covers, each on a line of its own.
+TEST(UnicodeInput, EveryLanguageCopiesBackOutOfThePdf) {
+    const char* const pangrams[] = {
+        "German: Victor jagt zw\u00f6lf Boxk\u00e4mpfer quer \u00fcber den gro\u00dfen Sylter "
+        "Deich",
+        "French: Voix ambigu\u00eb d'un c\u0153ur qui, au z\u00e9phyr, pr\u00e9f\u00e8re les "
+        "jattes de kiwis",
+        "Spanish: El veloz murci\u00e9lago hind\u00fa com\u00eda feliz cardillo y kiwi. "
+        "\u00bfS\u00ed? \u00a1A\u00f1o!",
+        "Portuguese: Luis arg\u00fcia \u00e0 J\u00falia que \u00abbra\u00e7\u00f5es, "
+        "f\u00e9, ch\u00e1, \u00f3xido, p\u00f4r, z\u00e2ng\u00e3o\u00bb",
+        "Danish: H\u00f8j bly gom vandt fr\u00e6k sexquiz p\u00e5 wc",
+        "Icelandic: K\u00e6mi n\u00fd \u00f6xi h\u00e9r, ykist \u00fej\u00f3fum n\u00fa "
+        "b\u00e6\u00f0i v\u00edl og \u00e1drepa",
+        "Polish: Pchn\u0105\u0107 w t\u0119 \u0142\u00f3d\u017a je\u017ca lub o\u015bm "
+        "skrzy\u0144 fig; Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144",
+        "Czech: P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148 "
+        "\u00fap\u011bl \u010f\u00e1belsk\u00e9 \u00f3dy",
+        "Slovak: K\u0155de\u013e \u0161\u0165astn\u00fdch \u010fat\u013eov u\u010d\u00ed pri "
+        "\u00fast\u00ed V\u00e1hu m\u013ekveho ko\u0148a",
+        "Hungarian: \u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p",
+        "Romanian: \u00cenjur\u00e2nd pi\u021big\u0103iat, zoofobul comand\u0103 vexat "
+        "whisky \u0219i tequila",
+        "Turkish: Pijamal\u0131 hasta ya\u011f\u0131z \u015fof\u00f6re \u00e7abucak "
+        "g\u00fcvendi, \u0130stanbul",
+        "Latvian: Gl\u0101\u017e\u0161\u0137\u016b\u0146a r\u016b\u0137\u012b\u0161i "
+        "dz\u0113rum\u0101 \u010diepj Baha koncertfl\u012b\u0123e\u013cu v\u0101kus",
+        "Lithuanian: \u012elinkdama fechtuotojo \u0161paga sublyk\u010diojusi "
+        "pragr\u0119\u017e\u0117 apval\u0173 arb\u016bz\u0105",
+        "Estonian: P\u00f5dur Zagrebi t\u0161ellom\u00e4ngija-f\u00f6ljetonist Ciqo",
+        "Croatian: Gojazni \u0111a\u010di\u0107 s biciklom dr\u017ei hmelj i finu vatu",
+        "Esperanto: E\u0125o\u015dan\u011do \u0109iu\u0135a\u016dde",
+        "Maltese: \u0126ob\u017c, \u0121bejna u \u010bawla; \u0127afna \u017cejt",
+        "Welsh: Parciais fy jac codi baw hud llawn d\u0175r ger t\u0177 Mabon",
+        "Greek: \u039e\u03b5\u03c3\u03ba\u03b5\u03c0\u03ac\u03b6\u03c9 \u03c4\u03b7\u03bd "
+        "\u03c8\u03c5\u03c7\u03bf\u03c6\u03b8\u03cc\u03c1\u03b1 "
+        "\u03b2\u03b4\u03b5\u03bb\u03c5\u03b3\u03bc\u03af\u03b1, \u03ca\u03cb\u0390\u03b0",
+        "Russian: \u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 "
+        "\u044d\u0442\u0438\u0445 \u043c\u044f\u0433\u043a\u0438\u0445 "
+        "\u0444\u0440\u0430\u043d\u0446\u0443\u0437\u0441\u043a\u0438\u0445 "
+        "\u0431\u0443\u043b\u043e\u043a",
+        "Ukrainian: \u0427\u0443\u0454\u0448 \u0457\u0445, \u0434\u043e\u0446\u044e, "
+        "\u0433\u0430? \u041a\u0443\u043c\u0435\u0434\u043d\u0430 \u0436 \u0442\u0438, "
+        "\u0491\u043e\u043b\u044c\u0444",
+        "Belarusian: \u0423 \u0406\u045e\u0456 \u0445\u0443\u0434\u044b "
+        "\u0436\u0432\u0430\u0432\u044b \u0447\u043e\u0440\u0442",
+        "Bulgarian: \u0410\u0445, \u0447\u0443\u0434\u043d\u0430 "
+        "\u0431\u044a\u043b\u0433\u0430\u0440\u0441\u043a\u0430 \u0437\u0435\u043c\u044c\u043e",
+        "Serbian: \u0409\u0443\u0431\u0430\u0437\u043d\u0438 "
+        "\u0444\u0435\u045a\u0435\u0440\u045f\u0438\u0458\u0430 "
+        "\u0447\u0430\u0452\u0430\u0432\u043e\u0433 \u043b\u0438\u0446\u0430 "
+        "\u045b\u0435\u0440\u043a\u0430",
+        "Macedonian: \u0405\u0438\u0434\u0430\u0440\u0441\u043a\u0438 "
+        "\u043f\u0435\u0458\u0437\u0430\u0436, \u045c\u043e\u0444\u0442\u0435, "
+        "\u0453\u0443\u0440\u0435",
+        "Signs: \u00a9 2022 \u2013 \u201cx\u201d \u2264 \u221e \u2248 \u2260 \u2192 \u21d2 "
+        "\u2211 \u221a \u222b \u2202 \u2208 \u2229 \u222a \u2032 \u2033 \u20ac \u2122",
+    };
+    std::string text;
+    for (const char* line : pangrams) {
+        text += std::string(line) + "\n";
+    }
+    // The no-break spaces print as spaces; poppler's text shows them as spaces too (the
+    // document names their own characters), never as another letter.
+    text += "Spaces: a\u00a0b\u202fc\n";
+    TempDir dir;
+    dir.write("text.txt", text);
+    ProgramResult r = testsupport::runQuillet({"-oout.ps", "text.txt"}, dir.path());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string copied = testsupport::pdfText(dir.file("out.ps"));
+    size_t at = 0;
+    for (const char* line : pangrams) {
+        const size_t end = copied.find('\n', at);
+        EXPECT_EQ(copied.substr(at, end - at), line);
+        at = end == std::string::npos ? copied.size() : end + 1;
+    }
+    EXPECT_EQ(copied.substr(at), "Spaces: a b c\n");
+}
+
+// Each page starts in the font the text before it left: a page cut out of the document with
+// psselect, or printed alone through a page range, looks as it does in the whole document.
+TEST(UnicodeInput, APageCutOutKeepsItsGlyphs) {
+    std::string text;
+    for (int i = 0; i < 150; ++i) {
+        // Cyrillic from the first line on: the font switch comes once, on page 1.
+        text += "\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 " +
+                std::to_string(i) + "\n";
+    }
+    TempDir dir;
+    dir.write("text.txt", text);
+    ASSERT_EQ(testsupport::runQuillet({"-pl", "-oall.ps", "text.txt"}, dir.path()).status, 0);
+    ASSERT_EQ(
+        testsupport::runQuillet({"-pl", "--pages=2", "-orange.ps", "text.txt"}, dir.path()).status,
+        0);
+    testsupport::ProgramSpec cut;
+    cut.args = {"/usr/bin/psselect", "-p2", dir.file("all.ps"), dir.file("cut.ps")};
+    const ProgramResult r = testsupport::runProgram(cut);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<testsupport::GrayPage> all = testsupport::renderGray(dir.file("all.ps"), 72);
+    ASSERT_EQ(all.size(), 3u);
+    for (const char* part : {"cut.ps", "range.ps"}) {
+        SCOPED_TRACE(part);
+        EXPECT_EQ(testsupport::documentProblems(dir.file(part)), "");
+        const std::vector<testsupport::GrayPage> page = testsupport::renderGray(dir.file(part), 72);
+        ASSERT_EQ(page.size(), 1u);
+        EXPECT_TRUE(page[0].pixels == all[1].pixels);
+    }
+    // And it is the page the same lines make when they start a file (its font switch then
+    // comes on its first line).
+    const std::string doc = readFile(dir.file("all.ps"));
+    const size_t start = doc.find("%%Page: 1");
+    const std::string page1 = doc.substr(start, doc.find("%%Page: 2") - start);
+    size_t perPage = 0;
+    for (const char* end : {")E\n", ")out\n"}) {
+        for (size_t at = 0; (at = page1.find(end, at)) != std::string::npos; ++at) {
+            ++perPage;
+        }
+    }
+    std::string rest;
+    for (size_t i = perPage; i < 150; ++i) {
+        rest += "\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 " +
+                std::to_string(i) + "\n";
+    }
+    dir.write("rest.txt", rest);
+    ASSERT_EQ(testsupport::runQuillet({"-pl", "-orest.ps", "rest.txt"}, dir.path()).status, 0);
+    EXPECT_TRUE(testsupport::renderGray(dir.file("rest.ps"), 72).at(0).pixels == all[1].pixels);
 }
 
 } // namespace
