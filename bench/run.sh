@@ -43,7 +43,7 @@ while [ $# -gt 0 ]; do
 done
 
 # --- what the comparison needs -------------------------------------------------------------
-packages=(g++ cmake make libbenchmark-dev libgtest-dev libncurses-dev hyperfine enscript a2ps
+packages=(g++ cmake make libbenchmark-dev libgtest-dev libncurses-dev libdeflate-dev hyperfine enscript a2ps
           gnuplot-nox time ghostscript python3 tmux)
 "$root/tools/ensure_packages.sh" "${packages[@]}"
 

@@ -83,6 +83,6 @@ if(QUILLET_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libncursesw6, libtinfo6, \
-zlib1g, libbz2-1.0, liblzma5, libzstd1")
+zlib1g, libbz2-1.0, liblzma5, libzstd1, libdeflate0")
 endif()
 include(CPack)

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/ensure_packages.sh g++ cmake make libncurses-dev pkg-config \
-  zlib1g-dev libbz2-dev liblzma-dev libzstd-dev
+  zlib1g-dev libbz2-dev liblzma-dev libzstd-dev libdeflate-dev
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUILLET_TESTS=OFF >/dev/null
 cmake --build build -j"${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 build/quillet -osample.ps samples/sample.txt

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
           pkg-config zlib1g-dev libbz2-dev liblzma-dev libzstd-dev gzip bzip2 xz-utils zstd
-          ghostscript poppler-utils psutils tmux locales python3
+          libdeflate-dev ghostscript poppler-utils psutils qpdf tmux locales python3
           cups cups-client printer-driver-cups-pdf
           clang libclang-rt-14-dev clang-format clang-tidy
           mandoc dpkg-dev lintian)

@@ -80,6 +80,7 @@ OptionTable::OptionTable(PrintOptions& o, bool withTrayOptions) : pageBreakChoic
     // Set by words only, after every option of the screen.
     add(set, new WordOnlyFlagOption('q', "Quiet", &o.quiet), "quiet");
     add(set, new WordOnlyFlagOption('\0', "Help", &o.showLongHelp), "help");
+    add(set, new WordOnlyFlagOption('\0', "PDF", &o.pdf), "pdf");
     set.append(new NamedValueOption("encoding", &o.encoding, isEncodingName,
                                     "one of: auto, utf-8, codepage or an 8-bit character set"));
     set.append(new WordOnlyIntOption("code-page", &o.codePage));

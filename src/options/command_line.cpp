@@ -55,6 +55,7 @@ const char* const kLongOptionsText =
     " --paper=letter|legal|a4  -p     --tray=auto|1|2      -i\n"
     " --page-breaks=normal|ignore|form-feeds               -P\n"
     " --quiet                  -q     No banner and no page counter\n"
+    " --pdf                    Write a PDF (as an output named *.pdf does; PRN stays PostScript)\n"
     " --encoding=auto|utf-8|codepage  How the files are read (as QUILLET_ENCODING)\n"
     " --code-page=N            The code page of the font (as QUILLET_CODEPAGE)\n"
     " --help                   This text      --version  The version\n"

@@ -54,6 +54,7 @@ struct PrintOptions {
     int16_t grayBarLines = 0;      // G: lines per gray bar; 0 means none
     // Set by words only (not on the options screen):
     uint8_t quiet = 0;        // q, --quiet: no banner and no page counter
+    uint8_t pdf = 0;          // --pdf: a PDF to any output but PRN (a name *.pdf is one too)
     uint8_t showLongHelp = 0; // --help: the usage text and the long switches
     DynString encoding{""};   // --encoding: as QUILLET_ENCODING names it; empty: the variable
     int16_t codePage = 0;     // --code-page: as QUILLET_CODEPAGE; 0: the variable

@@ -7,7 +7,6 @@
 
 namespace {
 
-// Glyph names of QuilletAccent, at codes kFirstAccentCode, kFirstAccentCode + 1, ...
 constexpr const char* kAccentNames[] = {
     "Aacute",    "Acircumflex", "Adieresis",   "Agrave",      "Aring",     "Atilde",
     "aacute",    "acircumflex", "adieresis",   "agrave",      "aring",     "atilde",
@@ -19,7 +18,6 @@ constexpr const char* kAccentNames[] = {
     "Scaron",    "scaron",      "Uacute",      "Ucircumflex", "Udieresis", "Ugrave",
     "uacute",    "ucircumflex", "udieresis",   "ugrave",      "ydieresis", "Zcaron",
     "zcaron"};
-constexpr int kFirstAccentCode = 50;
 
 // Opens the font: QuilletAccent is a copy of Courier whose encoding is built from the
 // code/name pairs that follow.
@@ -218,6 +216,27 @@ char32_t glyphCharacter(int code, const GlyphRecipe* table, const char16_t* char
     const ExtraGlyph* extra = extraGlyphIn(code, unicodeGlyphs);
     return extra != nullptr ? extra->character : 0;
 }
+
+} // namespace
+
+char32_t glyphCharacter(int code, int codePage, bool unicodeGlyphs) {
+    const int page = codePageTable(codePage) != nullptr ? codePage : kDefaultCodePage;
+    return glyphCharacter(code, codePageTable(page), codePageCharacters(page), unicodeGlyphs);
+}
+
+GlyphRecipe glyphRecipe(int code, int codePage, bool unicodeGlyphs) {
+    if (code < 128) {
+        return lowGlyph(code, unicodeGlyphs);
+    }
+    const int page = codePageTable(codePage) != nullptr ? codePage : kDefaultCodePage;
+    return codePageTable(page)[code - 128];
+}
+
+Span<const char*> accentGlyphNames() {
+    return {kAccentNames, std::size(kAccentNames)};
+}
+
+namespace {
 
 // FontInfo with GlyphNames2Unicode: the character of every glyph that prints something, so
 // that text copied out of a PDF made from the document is the text that was printed. The

@@ -3,6 +3,7 @@
 // accented letters, Symbol for Greek and maths, bitmaps for line drawing; codes 128 to 255
 // follow the active code page.
 
+#include "postscript/code_page_tables.h"
 #include "support/out_stream.h"
 
 #include <string>
@@ -27,3 +28,15 @@ std::string catalogueFontName(int font);
 // when the document runs), else its recipe; codes 0 to 127 are the glyph font's. Write
 // failures stay in the stream's sticky error.
 void writeCatalogueFonts(OutStream& out);
+
+// The recipe of the glyph at code (0 to 255) in the font for the code page (the 437 table for
+// a code page without one), with the extra glyphs in the control-code slots when
+// unicodeGlyphs; the same recipes writeGlyphFont draws.
+GlyphRecipe glyphRecipe(int code, int codePage, bool unicodeGlyphs);
+// The character (Unicode value) the glyph at code stands for, 0 when it prints nothing: the
+// characters of FontInfo's GlyphNames2Unicode.
+char32_t glyphCharacter(int code, int codePage, bool unicodeGlyphs);
+// The glyph names of QuilletAccent (a Courier re-encoded for accented letters), at codes
+// kFirstAccentCode, kFirstAccentCode + 1, ...
+Span<const char*> accentGlyphNames();
+inline constexpr int kFirstAccentCode = 50;

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,6 +198,11 @@ mode_t newFileMode() {
 
 bool isPrinterName(const char* name) {
     return strcasecmp(name, "PRN") == 0;
+}
+
+bool isPdfName(const char* name) {
+    const size_t n = std::strlen(name);
+    return n >= 4 && strcasecmp(name + n - 4, ".pdf") == 0;
 }
 
 bool isStandardOutput(const char* name) {

@@ -15,6 +15,8 @@
 
 // True when name is the printer device PRN (in any letter case).
 bool isPrinterName(const char* name);
+// True when name ends in ".pdf" in any letter case: such an output gets a PDF.
+bool isPdfName(const char* name);
 // True when name is "-" or names the file that standard output writes to (the same device
 // and inode), so the document goes to standard output and the console to standard error.
 bool isStandardOutput(const char* name);

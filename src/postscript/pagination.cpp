@@ -18,6 +18,7 @@
 // length.
 
 #include "postscript/input_file.h"
+#include "postscript/pdf_writer.h"
 #include "postscript/print_job.h"
 #include "postscript/ps_writer.h"
 #include "postscript/unicode_map.h"
@@ -264,8 +265,8 @@ uint32_t setLinePartSize(uint32_t n) {
 }
 
 // The working state of one printFile call: the layout, the document's writer and the job's
-// page state, the progress as the context says and the file. Writer is PageWriter or one of
-// its final classes, whose calls are then made directly (and inlined where short): a line of
+// page state, the progress as the context says and the file. Writer is one of the final
+// PageWriter classes, whose calls are then made directly (and inlined where short): a line of
 // a few bytes costs little more than the call that writes it.
 template <class Writer> class Paginator {
   public:
@@ -749,7 +750,7 @@ bool PrintJob::printFile(const char* path, const char* headerName) {
     if (auto* postScript = dynamic_cast<PostScriptWriter*>(writer_.get())) {
         paginate(*postScript, *file, shown);
     } else {
-        paginate(*writer_, *file, shown);
+        paginate(dynamic_cast<PdfWriter&>(*writer_), *file, shown);
     }
     const std::string failure =
         file->openError != 0 ? std::strerror(file->openError) : file->in.readFailure();

@@ -1,6 +1,7 @@
 #include "postscript/print_job.h"
 
 #include "postscript/input_file.h"
+#include "postscript/pdf_writer.h"
 #include "postscript/ps_writer.h"
 #include "support/file_names.h"
 
@@ -20,7 +21,12 @@ PrintJob::PrintJob(const PrintOptions& options, OutStream& out, const DocumentCo
 }
 
 void PrintJob::makeWriter() {
-    writer_ = std::make_unique<PostScriptWriter>(out(), layout_);
+    const char* name = options_->outputName.c_str();
+    if (!isPrinterName(name) && (options_->pdf != 0 || isPdfName(name))) {
+        writer_ = std::make_unique<PdfWriter>(out(), layout_);
+    } else {
+        writer_ = std::make_unique<PostScriptWriter>(out(), layout_);
+    }
 }
 
 PrintJob::~PrintJob() = default;

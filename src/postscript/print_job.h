@@ -104,8 +104,8 @@ class PrintJob {
     std::unique_ptr<InputFile> takeExamined(const char* path);
     OutStream& out() { return output_.stream(); }
     void makeWriter();
-    // Prints the file's pages through the writer (the job's, as its own class or as any
-    // PageWriter), with the notes on what was left out naming it `shown`.
+    // Prints the file's pages through the writer (the job's, as its own class), with the notes on
+    // what was left out naming it `shown`.
     template <class Writer>
     void paginate(Writer& writer, InputFile& file, const std::string& shown);
 

@@ -144,12 +144,13 @@ TEST(Options, TableOrderAndScreenLayout) {
             longNames += ' ';
         }
         // The options set only by words come last, after those the screen shows.
-        EXPECT_EQ(letters, tray ? "FsHhnbr2W?LRTBtGoazpiPq..." : "FsHhnbr2W?LRTBtGoazPq...");
+        EXPECT_EQ(letters, tray ? "FsHhnbr2W?LRTBtGoazpiPq...." : "FsHhnbr2W?LRTBtGoazPq....");
         EXPECT_EQ(longNames,
                   std::string("font font-size line-height header line-numbers header-and-numbers "
                               "landscape two-up wrap  left-margin right-margin top-margin "
                               "bottom-margin tab-size gray-bars output   ") +
-                      (tray ? "paper tray " : "") + "page-breaks quiet help encoding code-page ");
+                      (tray ? "paper tray " : "") +
+                      "page-breaks quiet help pdf encoding code-page ");
         EXPECT_EQ(table.set.find('P')->x, tray ? 40 : 2);
         EXPECT_EQ(table.set.helpFlag, &o.showHelp);
         EXPECT_EQ(table.set.labels->count(), 4);

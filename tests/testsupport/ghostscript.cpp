@@ -176,6 +176,32 @@ std::vector<GrayPage> renderGray(const std::string& docPath, int dpi) {
     return pages;
 }
 
+std::vector<GrayPage> renderPdfGray(const std::string& pdfPath, int dpi) {
+    TempDir dir;
+    std::vector<GrayPage> pages;
+    if (run({"/usr/bin/env", "pdftoppm", "-gray", "-aa", "no", "-aaVector", "no", "-r",
+             std::to_string(dpi), pdfPath, dir.file("page")})
+            .status != 0) {
+        return pages;
+    }
+    // pdftoppm numbers the pages with as many digits as the last page number has.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().string());
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    for (const std::string& name : names) {
+        GrayPage page;
+        if (!readPgm(name, page)) {
+            return {};
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
 int renderPng(const std::string& docPath, int dpi, const std::string& outputPattern) {
     auto args = gsCommand("pnggray");
     args.push_back("-r" + std::to_string(dpi));

@@ -43,6 +43,10 @@ struct GrayPage {
 // back through the pgmraw device so no PNG decoder is needed); empty when gs fails.
 std::vector<GrayPage> renderGray(const std::string& docPath, int dpi);
 
+// Renders every page of a PDF with poppler's pdftoppm (gray, without anti-aliasing), as a
+// reader shows it (turned by /Rotate); empty when pdftoppm fails.
+std::vector<GrayPage> renderPdfGray(const std::string& pdfPath, int dpi);
+
 // Renders every page with -sDEVICE=pnggray to outputPattern (a gs -sOutputFile pattern such
 // as "/tmp/x/page-%03d.png"); returns gs's exit status.
 int renderPng(const std::string& docPath, int dpi, const std::string& outputPattern);

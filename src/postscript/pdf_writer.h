@@ -1,0 +1,61 @@
+#pragma once
+// PdfWriter: the document as a PDF, page for page the PostScript document: the same layout,
+// the sheets as pages (landscape and two-up drawn turned, with /Rotate so that readers show
+// them upright), the glyph font as a Type 3 font and any other font by name. Each sheet's
+// content stream is compressed and written when the sheet ends (in pieces of kContentPiece
+// bytes for a sheet with a huge line); the fonts, the page tree, the document information
+// and the cross-reference table follow the last page. The tray choice has no PDF form and is
+// left out.
+
+#include "postscript/page_writer.h"
+#include "postscript/pdf_font.h"
+#include "postscript/pdf_output.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PdfWriter final : public DocumentWriter {
+  public:
+    PdfWriter(OutStream& out, const PageLayout& layout);
+
+    void beginDocument(const DocumentSettings& settings) override;
+    void finishDocument(int32_t sheets) override;
+    void beginPage(const PagePlace& place, const PageHeader* header) override;
+    void grayBar() override;
+    void line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) override;
+    void blankLine() override;
+    void beginLine(const char* prefix, uint32_t prefixLen) override;
+    void lineText(const char* text, size_t n) override;
+    void endLine() override;
+    void endPage(const PagePlace& place, bool footer, bool sheetEnds) override;
+
+    // The content a sheet collects before a piece of it is written out as a stream.
+    static constexpr size_t kContentPiece = size_t{256} * 1024;
+
+  private:
+    // Shows the n bytes in the text font, noting their codes for the glyph font.
+    void showText(const char* text, size_t n);
+    // A text of the header or footer with its left end at x on the base line y.
+    void placeText(float x, float y, const char* text, size_t n);
+    // The width of n bytes of the text font: 0.6 of the font size a byte (the glyph font and
+    // Courier; other fonts are placed as if they were as wide).
+    double textWidth(size_t n) const { return 0.6 * layout_.fontSize * double(n); }
+    void rule(float y);
+    // Writes the collected content as a content stream of the current sheet.
+    void flushContent();
+    void endSheet();
+
+    PdfSink sink_;
+    PdfStreamQueue streams_{sink_};
+    PdfContent& content_;                     // the queue's, where the page's operators go
+    std::unique_ptr<PdfGlyphFont> glyphFont_; // null with another font
+    std::string fontName_;
+    std::string title_;
+    uint32_t catalog_ = 0, pageTree_ = 0, info_ = 0, font_ = 0;
+    std::vector<uint32_t> sheetContents_; // the content streams of the current sheet
+    std::vector<uint32_t> pages_;         // the page objects so far
+    int64_t slot_ = 0;                    // the next line slot of the page
+    char date_[64] = "";                  // the creation date, D:YYYYMMDDHHmmSS+HH'mm'
+};

@@ -1,0 +1,337 @@
+// PDFs written by the built program, held against the PostScript document of the same
+// options as Ghostscript's ps2pdf turns it into a PDF: qpdf finds nothing wrong, the pages,
+// their size and turn are the same, pdftotext -layout copies the same text out of both and
+// poppler draws both alike (a small share of the pixels may differ where glyph edges round
+// differently). Also how PDF is chosen, the fonts, a golden PDF and the failures.
+//
+// After a deliberate change of the PDF, rewrite its golden file with
+//   QUILLET_UPDATE_GOLDEN=1 ctest -R PdfDocument
+
+#include "testsupport/ghostscript.h"
+#include "testsupport/golden.h"
+#include "testsupport/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <utime.h>
+#include <vector>
+
+namespace {
+
+using testsupport::GrayPage;
+using testsupport::ProgramResult;
+using testsupport::readFile;
+using testsupport::runQuillet;
+using testsupport::TempDir;
+
+const std::string kData = std::string(QUILLET_TEST_DATA) + "/postscript/";
+
+ProgramResult runTool(std::vector<std::string> args) {
+    testsupport::ProgramSpec spec;
+    args.insert(args.begin(), "/usr/bin/env");
+    spec.args = std::move(args);
+    return testsupport::runProgram(spec);
+}
+
+// Empty when qpdf --check finds nothing wrong, else what it said.
+std::string qpdfProblems(const std::string& pdf) {
+    ProgramResult r = runTool({"qpdf", "--check", pdf});
+    if (r.status == 0 && r.out.find("No syntax or stream encoding errors") != std::string::npos) {
+        return "";
+    }
+    return "qpdf --check: status " + std::to_string(r.status) + "\n" + r.out + r.err;
+}
+
+// The lines of pdfinfo that describe the pages: their count, size and turn.
+std::string pageInfo(const std::string& pdf) {
+    ProgramResult r = runTool({"pdfinfo", pdf});
+    std::string info;
+    for (const char* key : {"Pages:", "Page size:", "Page rot:"}) {
+        const size_t at = r.out.find(key);
+        info += at == std::string::npos ? std::string("no ") + key + "\n"
+                                        : r.out.substr(at, r.out.find('\n', at) - at + 1);
+    }
+    return info;
+}
+
+std::string layoutText(const std::string& pdf) {
+    return runTool({"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"}).out;
+}
+
+// Empty when both PDFs draw alike at 50 dpi: the same pages of the same size, and on each
+// at most 0.3 % of the pixels differing by more than half the gray range.
+std::string drawingDifference(const std::string& ours, const std::string& reference, int dpi = 50) {
+    const std::vector<GrayPage> a = testsupport::renderPdfGray(ours, dpi);
+    const std::vector<GrayPage> b = testsupport::renderPdfGray(reference, dpi);
+    if (a.empty() || a.size() != b.size()) {
+        return "pages rendered: " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    }
+    for (size_t p = 0; p < a.size(); ++p) {
+        if (a[p].width != b[p].width || a[p].height != b[p].height) {
+            return "page " + std::to_string(p + 1) + " differs in size";
+        }
+        size_t differing = 0;
+        for (size_t i = 0; i < a[p].pixels.size(); ++i) {
+            differing += std::abs(int(a[p].pixels[i]) - int(b[p].pixels[i])) > 128 ? 1 : 0;
+        }
+        if (differing * 1000 > a[p].pixels.size() * 3) {
+            return "page " + std::to_string(p + 1) + ": " + std::to_string(differing) +
+                   " pixels differ";
+        }
+    }
+    return "";
+}
+
+// Prints the input of dir with the options once as PostScript and once as PDF, and turns the
+// PostScript document into a PDF with ps2pdf: out.pdf, ref.pdf. False (after a failure) when
+// a step failed.
+bool printBoth(const TempDir& dir, std::vector<std::string> args,
+               const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    args.insert(args.begin(), "-q");
+    for (const char* output : {"-oout.ps", "-oout.pdf"}) {
+        std::vector<std::string> all = args;
+        all.insert(all.begin() + 1, output);
+        ProgramResult r = runQuillet(all, dir.path(), env);
+        if (r.status != 0) {
+            ADD_FAILURE() << output << ": status " << r.status << "\n" << r.err;
+            return false;
+        }
+    }
+    ProgramResult gs = runTool({"ps2pdf", dir.file("out.ps"), dir.file("ref.pdf")});
+    if (gs.status != 0) {
+        ADD_FAILURE() << "ps2pdf failed\n" << gs.err;
+        return false;
+    }
+    return true;
+}
+
+// The PDF against ps2pdf's PDF of the PostScript document: checks, pages, text, drawing.
+void expectSameDocument(const TempDir& dir, int dpi = 50) {
+    const std::string ours = dir.file("out.pdf");
+    const std::string reference = dir.file("ref.pdf");
+    EXPECT_EQ(readFile(ours).rfind("%PDF-1.4\n", 0), 0u);
+    EXPECT_EQ(qpdfProblems(ours), "");
+    EXPECT_EQ(pageInfo(ours), pageInfo(reference));
+    EXPECT_EQ(layoutText(ours), layoutText(reference));
+    EXPECT_EQ(drawingDifference(ours, reference, dpi), "");
+}
+
+TEST(PdfDocument, PagesMatchThePostScriptDocumentInEveryLayout) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"defaults", {}},
+        {"headers and gray bars", {"-h", "-G2"}},
+        {"headers, numbers, landscape", {"-b", "-r"}},
+        {"two-up with headers", {"-2", "-h"}},
+        {"two-up on landscape paper", {"-2", "-r", "-b"}},
+        {"wrapped and numbered in wide margins", {"-W", "-n", "-L2", "-R2", "-G1"}},
+        {"only form feeds end pages", {"-Pf", "-T3"}},
+        {"form feeds ignored", {"-Pi"}},
+        {"a page range", {"-a2", "-z3", "-h"}},
+        {"legal paper, larger font", {"-pg", "-s14", "-H16"}},
+        {"A4 and tray one in Courier", {"-pa", "-i1", "-FCourier", "-h"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.write("sample.txt", readFile(kData + "sample.txt"));
+        std::vector<std::string> args = c.args;
+        args.push_back("sample.txt");
+        if (printBoth(dir, args)) {
+            expectSameDocument(dir);
+        }
+    }
+}
+
+// Every code of a code page in 14 rows of 16, box drawing among them: the Type 3 procedures
+// draw what the PostScript font draws (looked at closely, at 100 dpi), and the ToUnicode map
+// copies out the characters GlyphNames2Unicode names.
+TEST(PdfDocument, CodePageGlyphsDrawAndCopyAsInThePostScriptDocument) {
+    std::string text;
+    for (int row = 2; row < 16; ++row) {
+        for (int code = row * 16; code < row * 16 + 16; ++code) {
+            text += static_cast<char>(code == 127 ? ' ' : code);
+        }
+        text += '\n';
+    }
+    text += "\xC9\xCD\xCD\xBB \xDA\xC4\xC2\xBF\n\xBA  \xBA \xC3\xC4\xC5\xB4\n\xC8\xCD\xCD\xBC "
+            "\xC0\xC4\xC1\xD9\n";
+    for (const char* codePage : {"437", "850", "852"}) {
+        SCOPED_TRACE(codePage);
+        TempDir dir;
+        dir.write("codes.txt", text);
+        if (printBoth(dir, {"codes.txt"}, {{"QUILLET_CODEPAGE", codePage}})) {
+            expectSameDocument(dir, 100);
+        }
+    }
+}
+
+// UTF-8 input: code-page characters, the extra glyphs of the control-code slots (quotes,
+// dashes, the euro, the check mark) and the substitute for what nothing can draw.
+TEST(PdfDocument, UnicodeTextDrawsAndCopiesAsInThePostScriptDocument) {
+    TempDir dir;
+    dir.write("unicode.txt", "Caf\u00e9 \u201cquoted\u201d \u2018single\u2019 \u2013 \u2014 "
+                             "\u2026\n"
+                             "\u20ac 12 \u2713 done \u2122 \u2260 \u2192 \u0153uvre\n"
+                             "\u250c\u2500\u2500\u2510 \u03b1\u03b2\u03b3 \u00bd \u2264\n"
+                             "\u2514\u2500\u2500\u2518 \u4e2d (none)\n");
+    if (!printBoth(dir, {"unicode.txt"})) {
+        return;
+    }
+    expectSameDocument(dir, 100);
+    const std::string text = layoutText(dir.file("out.pdf"));
+    for (const char* expected : {"\u201cquoted\u201d", "\u20ac 12 \u2713 done", "\u250c\u2500"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin\n" << text;
+    }
+}
+
+// A line far longer than one content stream takes goes on in further streams of its page,
+// with the same text as one string would give.
+TEST(PdfDocument, AHugeLineGoesOnInFurtherContentStreams) {
+    TempDir dir;
+    std::string line;
+    for (int i = 0; line.size() < 700000; ++i) {
+        line += "word" + std::to_string(i) + (i % 7 == 0 ? "(" : " ");
+    }
+    dir.write("long.txt", "before\n" + line + "\nafter\n");
+    if (!printBoth(dir, {"-W", "long.txt"})) {
+        return;
+    }
+    // Wrapped, the line fills pages of short pieces; unwrapped it is one string on a page.
+    expectSameDocument(dir);
+    TempDir one;
+    one.write("long.txt", "before\n" + line + "\nafter\n");
+    ASSERT_EQ(runQuillet({"-q", "-oout.pdf", "long.txt"}, one.path()).status, 0);
+    const std::string pdf = readFile(one.file("out.pdf"));
+    EXPECT_NE(pdf.find("/Contents["), std::string::npos);
+    EXPECT_EQ(qpdfProblems(one.file("out.pdf")), "");
+    const std::string text = layoutText(one.file("out.pdf"));
+    EXPECT_NE(text.find("before"), std::string::npos);
+    EXPECT_NE(text.find("after"), std::string::npos);
+}
+
+TEST(PdfDocument, ChosenByTheOutputNameOrTheSwitchButNotForThePrinter) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* file; // where the document goes; "-" standard output, "job" the spooler
+        bool pdf;
+    } cases[] = {
+        {{"-onotes.pdf"}, "notes.pdf", true},
+        {{"-oNOTES.Pdf"}, "NOTES.Pdf", true},
+        {{"--output=x.PDF"}, "x.PDF", true},
+        {{"--pdf", "-onotes.txt"}, "notes.txt", true},
+        {{"--pdf", "-o-"}, "-", true},
+        {{"-onotes.ps"}, "notes.ps", false},
+        {{"-onotes.pdf.ps"}, "notes.pdf.ps", false},
+        {{"--pdf", "-oPRN"}, "job", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 1]);
+        TempDir dir;
+        dir.write("in.txt", "hello\n");
+        const std::string lp = dir.write("bin/lp", "#!/bin/sh\n/bin/cat > \"$SPOOL_DIR/job\"\n");
+        ::chmod(lp.c_str(), 0755);
+        std::vector<std::string> args = c.args;
+        args.push_back("in.txt");
+        ProgramResult r =
+            runQuillet(args, dir.path(), {{"PATH", dir.file("bin")}, {"SPOOL_DIR", dir.path()}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string doc = std::string(c.file) == "-" ? r.out : readFile(dir.file(c.file));
+        EXPECT_EQ(doc.rfind(c.pdf ? "%PDF-1.4\n" : "%!PS-Adobe-2.0\n", 0), 0u) << doc.substr(0, 20);
+    }
+}
+
+// Failures as for a PostScript document: status 1 with the output named, the earlier file
+// left as it was.
+TEST(PdfDocument, AWriteThatFailsIsStatusOneAndKeepsTheEarlierFile) {
+    TempDir dir;
+    dir.write("in.txt", "hello\n");
+    ProgramResult full = runQuillet({"--pdf", "-o/dev/full", "in.txt"}, dir.path());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("Error writing /dev/full: No space left on device\n"),
+              std::string::npos)
+        << full.err;
+    ProgramResult missing = runQuillet({"-ono/such/dir/out.pdf", "in.txt"}, dir.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Unable to open no/such/dir/out.pdf for output"), std::string::npos)
+        << missing.err;
+    // A run that ends before it prints (a file that is not there) leaves the earlier PDF.
+    dir.write("old.pdf", "earlier");
+    ProgramResult absent = runQuillet({"-oold.pdf", "in.txt", "absent.txt"}, dir.path());
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(readFile(dir.file("old.pdf")), "earlier");
+}
+
+// The glyph font is a Type 3 font whose glyphs show Courier and Symbol by name; -F names its
+// font, standard or not, without embedding anything.
+TEST(PdfDocument, FontsAreNamedNotEmbedded) {
+    struct Case {
+        const char* font;
+        const char* listed; // the line pdffonts gives, from the name on
+    } cases[] = {
+        {"Quillet", "Type 3            Custom           yes no  yes"},
+        {"Times-Roman", "Times-Roman                          Type 1            Standard         "
+                        "no  no  no"},
+        {"Helvetica-Bold", "Helvetica-Bold                       Type 1            Standard    "
+                           "     no  no  no"},
+        {"My Font(x)", "My Font(x)                           Type 1            Standard         "
+                       "no  no  no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        TempDir dir;
+        dir.write("in.txt", "Hello (world)\n");
+        ASSERT_EQ(runQuillet({"-q", std::string("-F") + c.font, "-oout.pdf", "in.txt"}, dir.path())
+                      .status,
+                  0);
+        EXPECT_EQ(qpdfProblems(dir.file("out.pdf")), "");
+        const std::string fonts = runTool({"pdffonts", dir.file("out.pdf")}).out;
+        EXPECT_NE(fonts.find(c.listed), std::string::npos) << fonts;
+        EXPECT_NE(layoutText(dir.file("out.pdf")).find("Hello (world)"), std::string::npos);
+    }
+    // The Type 3 font's glyphs use Courier and Symbol, named only.
+    TempDir dir;
+    dir.write("in.txt", "x \xE0\xE1\n");
+    ASSERT_EQ(runQuillet({"-q", "-oout.pdf", "in.txt"}, dir.path()).status, 0);
+    const std::string pdf = readFile(dir.file("out.pdf"));
+    EXPECT_NE(pdf.find("/BaseFont/Courier>>"), std::string::npos);
+    EXPECT_NE(pdf.find("/BaseFont/Symbol>>"), std::string::npos);
+    EXPECT_EQ(pdf.find("/FontFile"), std::string::npos);
+}
+
+// Gives a file the fixtures' modification time (3/7/95 9:05, UTC).
+void pinFileTime(const std::string& path) {
+    std::tm t{};
+    t.tm_year = 95;
+    t.tm_mon = 2;
+    t.tm_mday = 7;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    utimbuf times{};
+    times.actime = times.modtime = ::timegm(&t);
+    ::utime(path.c_str(), &times);
+}
+
+TEST(PdfDocument, GoldenDocumentWithDateAndIdentifierNormalised) {
+    TempDir dir;
+    pinFileTime(dir.write("hello.txt", readFile(kData + "hello.txt")));
+    ProgramResult r =
+        runQuillet({"-q", "-h", "-G1", "-ohello.pdf", "hello.txt"}, dir.path(), {{"TZ", "UTC"}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string pdf = readFile(dir.file("hello.pdf"));
+    // Both keep their length, so the offsets stay right.
+    pdf = std::regex_replace(pdf, std::regex("/CreationDate\\(D:[0-9]{14}"),
+                             "/CreationDate(D:19950307090500");
+    pdf = std::regex_replace(pdf, std::regex("/ID\\[<[0-9A-F]{32}><[0-9A-F]{32}>\\]"),
+                             "/ID[<" + std::string(32, '0') + "><" + std::string(32, '0') + ">]");
+    testsupport::expectGolden(pdf, kData + "golden/hello.pdf");
+}
+
+} // namespace
