@@ -1,8 +1,10 @@
 #include "postscript/pdf_font.h"
 
 #include "postscript/glyph_font.h"
+#include "postscript/unicode_map.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -261,10 +263,20 @@ void PdfGlyphFont::write(PdfSink& sink, uint32_t fontObject) {
     sink.streamObject(toUnicode, "", text.data(), text.size());
 }
 
-void writeNamedFont(PdfSink& sink, uint32_t fontObject, const char* name, size_t n) {
+void writeNamedFont(PdfSink& sink, uint32_t fontObject, const char* name, size_t n, bool latin) {
     PdfContent text;
     text.puts("<</Type/Font/Subtype/Type1/BaseFont");
     text.putName(name, n);
+    if (latin) {
+        text.puts("/Encoding<</Type/Encoding/BaseEncoding/StandardEncoding/Differences[39"
+                  "/quotesingle 96/grave 128");
+        for (size_t i = 0; i < std::size(kLatinGlyphNames); ++i) {
+            text.put(i % 8 == 7 ? '\n' : ' ');
+            text.put('/');
+            text.puts(kLatinGlyphNames[i]);
+        }
+        text.puts("]>>");
+    }
     text.puts(">>");
     sink.valueObject(fontObject, std::string_view(text.data(), text.size()));
 }

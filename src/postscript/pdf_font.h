@@ -41,5 +41,7 @@ class PdfGlyphFont {
 };
 
 // Writes the font named by the n bytes (-F) as object fontObject: a Type 1 font of that
-// name, with the standard encoding its PostScript findfont gives.
-void writeNamedFont(PdfSink& sink, uint32_t fontObject, const char* name, size_t n);
+// name in the standard encoding its PostScript findfont gives or, with latin (Unicode input),
+// re-encoded as the PostScript document re-encodes it (codes 128 to 255 kLatinGlyphNames,
+// 39 and 96 the straight quote and the grave).
+void writeNamedFont(PdfSink& sink, uint32_t fontObject, const char* name, size_t n, bool latin);

@@ -79,6 +79,7 @@ void PdfWriter::beginDocument(const DocumentSettings& settings) {
     if (settings.glyphFont()) {
         glyphFont_ = std::make_unique<PdfGlyphFont>(settings.codePage, settings.unicodeGlyphs);
     }
+    latinFont_ = !settings.glyphFont() && settings.unicodeGlyphs;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -303,7 +304,7 @@ void PdfWriter::finishDocument(int32_t /*sheets*/) {
     if (glyphFont_) {
         glyphFont_->write(sink_, font_);
     } else {
-        writeNamedFont(sink_, font_, fontName_.data(), fontName_.size());
+        writeNamedFont(sink_, font_, fontName_.data(), fontName_.size(), latinFont_);
     }
     const PageLayout& l = layout_;
     sink_.beginObject(pageTree_);

@@ -52,6 +52,7 @@ class PdfWriter final : public DocumentWriter {
     PdfContent& content_;                     // the queue's, where the page's operators go
     std::unique_ptr<PdfGlyphFont> glyphFont_; // null with another font
     std::string fontName_;
+    bool latinFont_ = false; // the named font re-encoded for Unicode input
     std::string title_;
     uint32_t catalog_ = 0, pageTree_ = 0, info_ = 0, font_ = 0;
     std::vector<uint32_t> sheetContents_; // the content streams of the current sheet

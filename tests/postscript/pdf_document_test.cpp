@@ -63,9 +63,13 @@ std::string layoutText(const std::string& pdf) {
     return runTool({"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"}).out;
 }
 
-// Empty when both PDFs draw alike at 50 dpi: the same pages of the same size, and on each
-// at most 0.3 % of the pixels differing by more than half the gray range.
-std::string drawingDifference(const std::string& ours, const std::string& reference, int dpi = 50) {
+// Empty when both PDFs draw alike at dpi: the same pages of the same size, and on each at
+// most one pixel in `share` differing by more than 32 gray levels. Poppler draws both
+// without anti-aliasing: the same drawing gives the same pixels, while a shade or a glyph
+// moved by a tenth of its cell changes many; the text of two-up pages (5 points at 50 dpi)
+// flips a few pixels where ps2pdf rounded a line's position.
+std::string drawingDifference(const std::string& ours, const std::string& reference, int dpi,
+                              size_t share) {
     const std::vector<GrayPage> a = testsupport::renderPdfGray(ours, dpi);
     const std::vector<GrayPage> b = testsupport::renderPdfGray(reference, dpi);
     if (a.empty() || a.size() != b.size()) {
@@ -77,9 +81,9 @@ std::string drawingDifference(const std::string& ours, const std::string& refere
         }
         size_t differing = 0;
         for (size_t i = 0; i < a[p].pixels.size(); ++i) {
-            differing += std::abs(int(a[p].pixels[i]) - int(b[p].pixels[i])) > 128 ? 1 : 0;
+            differing += std::abs(int(a[p].pixels[i]) - int(b[p].pixels[i])) > 32 ? 1 : 0;
         }
-        if (differing * 1000 > a[p].pixels.size() * 3) {
+        if (differing * share > a[p].pixels.size()) {
             return "page " + std::to_string(p + 1) + ": " + std::to_string(differing) +
                    " pixels differ";
         }
@@ -110,15 +114,17 @@ bool printBoth(const TempDir& dir, std::vector<std::string> args,
     return true;
 }
 
-// The PDF against ps2pdf's PDF of the PostScript document: checks, pages, text, drawing.
-void expectSameDocument(const TempDir& dir, int dpi = 50) {
+// The PDF against ps2pdf's PDF of the PostScript document: checks, pages, text, drawing
+// (looked at closely, at 100 dpi with one pixel in 5000 allowed, or at 50 dpi with one in
+// 1000).
+void expectSameDocument(const TempDir& dir, bool closely = false) {
     const std::string ours = dir.file("out.pdf");
     const std::string reference = dir.file("ref.pdf");
     EXPECT_EQ(readFile(ours).rfind("%PDF-1.4\n", 0), 0u);
     EXPECT_EQ(qpdfProblems(ours), "");
     EXPECT_EQ(pageInfo(ours), pageInfo(reference));
     EXPECT_EQ(layoutText(ours), layoutText(reference));
-    EXPECT_EQ(drawingDifference(ours, reference, dpi), "");
+    EXPECT_EQ(drawingDifference(ours, reference, closely ? 100 : 50, closely ? 5000 : 1000), "");
 }
 
 TEST(PdfDocument, PagesMatchThePostScriptDocumentInEveryLayout) {
@@ -168,27 +174,41 @@ TEST(PdfDocument, CodePageGlyphsDrawAndCopyAsInThePostScriptDocument) {
         TempDir dir;
         dir.write("codes.txt", text);
         if (printBoth(dir, {"codes.txt"}, {{"QUILLET_CODEPAGE", codePage}})) {
-            expectSameDocument(dir, 100);
+            expectSameDocument(dir, true);
         }
     }
 }
 
 // UTF-8 input: code-page characters, the extra glyphs of the control-code slots (quotes,
-// dashes, the euro, the check mark) and the substitute for what nothing can draw.
+// dashes, the euro, the check mark) and the substitute for what nothing can draw; with
+// another font (-F), that font re-encoded for Latin-1 and the Windows-1252 punctuation.
 TEST(PdfDocument, UnicodeTextDrawsAndCopiesAsInThePostScriptDocument) {
-    TempDir dir;
-    dir.write("unicode.txt", "Caf\u00e9 \u201cquoted\u201d \u2018single\u2019 \u2013 \u2014 "
-                             "\u2026\n"
-                             "\u20ac 12 \u2713 done \u2122 \u2260 \u2192 \u0153uvre\n"
+    const std::string text = "Caf\u00e9 \u201cquoted\u201d \u2018single\u2019 \u2013 \u2014 "
+                             "\u2026 it's `x`\n"
+                             "\u20ac 12 \u2713 done \u2122 \u2260 \u2192 \u0153uvre \u00df\n"
                              "\u250c\u2500\u2500\u2510 \u03b1\u03b2\u03b3 \u00bd \u2264\n"
-                             "\u2514\u2500\u2500\u2518 \u4e2d (none)\n");
-    if (!printBoth(dir, {"unicode.txt"})) {
-        return;
-    }
-    expectSameDocument(dir, 100);
-    const std::string text = layoutText(dir.file("out.pdf"));
-    for (const char* expected : {"\u201cquoted\u201d", "\u20ac 12 \u2713 done", "\u250c\u2500"}) {
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\nin\n" << text;
+                             "\u2514\u2500\u2500\u2518 \u4e2d (none)\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<const char*> copied;
+    } cases[] = {
+        {{}, {"\u201cquoted\u201d", "\u20ac 12 \u2713 done", "\u250c\u2500"}},
+        {{"-FCourier"}, {"\u201cquoted\u201d", "it's `x`", "\u0153uvre \u00df"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "Quillet" : c.args[0]);
+        TempDir dir;
+        dir.write("unicode.txt", text);
+        std::vector<std::string> args = c.args;
+        args.push_back("unicode.txt");
+        if (!printBoth(dir, args)) {
+            continue;
+        }
+        expectSameDocument(dir, true);
+        const std::string copied = layoutText(dir.file("out.pdf"));
+        for (const char* expected : c.copied) {
+            EXPECT_NE(copied.find(expected), std::string::npos) << expected << "\nin\n" << copied;
+        }
     }
 }
 
