@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Appends the drawing of a glyph procedure for the recipe (what follows its d1), in the
 // glyph space of the Type 3 font (1 unit = the font size), using the procedure resources
@@ -18,26 +20,47 @@
 // form (a PostScript text this writer does not know), which then draws nothing.
 bool writeGlyphDrawing(PdfContent& out, const GlyphRecipe& glyph);
 
-// The codes a document's pages showed in the glyph font, and the font written at the end.
-class PdfGlyphFont {
+// The glyph font and, in documents with font switches, the glyph catalogue's fonts: which
+// codes of each the pages showed, and at the end each font that showed any as a Type 3 font
+// with one procedure per shown code, its encoding, widths and ToUnicode map. A catalogue
+// glyph with a Courier glyph name is that Courier glyph, named through a Courier font whose
+// /Differences encoding gives it a code (the reader's Courier draws it, as the PostScript
+// document draws the interpreter's where it has the name); any other glyph is its recipe.
+class PdfGlyphFonts {
   public:
-    PdfGlyphFont(int codePage, bool unicodeGlyphs) : codePage_(codePage), unicode_(unicodeGlyphs) {}
+    PdfGlyphFonts(int codePage, bool unicodeGlyphs, bool catalogue);
 
-    // Notes the codes of the n bytes as shown (a carriage return as a line feed, as a
-    // reader reads it in a string).
-    void markShown(const char* text, size_t n) {
+    // Notes the codes of the n bytes as shown in font `font` (a carriage return as a line
+    // feed, as a reader reads it in a string).
+    void markShown(int font, const char* text, size_t n) {
+        bool* shown = shown_[font];
         for (size_t i = 0; i < n; ++i) {
-            shown_[static_cast<unsigned char>(text[i])] = true;
+            shown[static_cast<unsigned char>(text[i])] = true;
         }
     }
-    // Writes the Type 3 font as object fontObject with its procedures, resources, encoding
-    // and ToUnicode map.
-    void write(PdfSink& sink, uint32_t fontObject);
+    // Writes every font that showed a code (font 0 always) with what it refers to; returns
+    // the entries of the pages' font resources ("/F 4 0 R/F2 9 0 R": /F font 0, /F<n> the
+    // catalogue's font n).
+    std::string write(PdfSink& sink);
 
   private:
+    // The recipe, Courier glyph name (or null) and character of a font's code.
+    struct Glyph {
+        GlyphRecipe recipe;
+        const char* name;
+        char32_t character;
+    };
+    Glyph glyphAt(int font, int code) const;
+    // Writes font `font` as object `object` with its procedures, using the shared resources.
+    void writeFont(PdfSink& sink, int font, uint32_t object, uint32_t resources);
+
     int codePage_;
     bool unicode_;
-    bool shown_[256] = {};
+    int fonts_; // font 0 and the catalogue's
+    bool shown_[8][256] = {};
+    // The Courier glyph names the procedures show, in the order they got their codes: name
+    // i is code i % 255 + 1 of the named Courier font i / 255.
+    std::vector<const char*> names_;
 };
 
 // Writes the font named by the n bytes (-F) as object fontObject: a Type 1 font of that

@@ -1,6 +1,7 @@
 #include "postscript/pdf_writer.h"
 
 #include "support/build_info.h"
+#include "support/text_decoder.h"
 
 #include <cstring>
 #include <ctime>
@@ -8,6 +9,15 @@
 #include <unistd.h>
 
 namespace {
+
+bool hasSwitch(const char* text, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (isFontSwitch(static_cast<unsigned char>(text[i]))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The character of the UTF-8 sequence at s (n bytes readable) and its length, or the byte
 // itself as a character with length 1 where no valid sequence starts.
@@ -73,11 +83,12 @@ void PdfWriter::beginDocument(const DocumentSettings& settings) {
     catalog_ = sink_.reserve();
     pageTree_ = sink_.reserve();
     info_ = sink_.reserve();
-    font_ = sink_.reserve();
     fontName_.assign(settings.fontName, settings.fontNameLength);
     title_ = settings.title;
+    switches_ = settings.fontSwitches();
     if (settings.glyphFont()) {
-        glyphFont_ = std::make_unique<PdfGlyphFont>(settings.codePage, settings.unicodeGlyphs);
+        glyphFonts_ =
+            std::make_unique<PdfGlyphFonts>(settings.codePage, settings.unicodeGlyphs, switches_);
     }
     latinFont_ = !settings.glyphFont() && settings.unicodeGlyphs;
     const std::time_t now = std::time(nullptr);
@@ -90,20 +101,54 @@ void PdfWriter::beginDocument(const DocumentSettings& settings) {
                   local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
 }
 
-void PdfWriter::showText(const char* text, size_t n) {
-    if (glyphFont_) {
-        glyphFont_->markShown(text, n);
+void PdfWriter::showPlain(const char* text, size_t n, int font) {
+    if (glyphFonts_) {
+        glyphFonts_->markShown(font, text, n);
     }
     content_.putStringBody(text, n);
 }
 
-void PdfWriter::placeText(float x, float y, const char* text, size_t n) {
+void PdfWriter::selectFont(int font) {
+    content_.puts("/F");
+    if (font != 0) {
+        content_.putInt(font);
+    }
+    content_.put(' ');
+    content_.putInt(layout_.fontSize);
+    content_.puts(" Tf");
+}
+
+void PdfWriter::showText(const char* text, size_t n) {
+    if (!switches_) {
+        showPlain(text, n);
+        return;
+    }
+    const char* end = text + n;
+    while (text < end) {
+        const char* stop = text;
+        while (stop < end && !isFontSwitch(static_cast<unsigned char>(*stop))) {
+            ++stop;
+        }
+        glyphFonts_->markShown(font_, text, static_cast<size_t>(stop - text));
+        content_.putStringBody(text, static_cast<size_t>(stop - text));
+        if (stop == end) {
+            return;
+        }
+        font_ = static_cast<unsigned char>(*stop) - kFontSwitch;
+        content_.puts(")Tj");
+        selectFont(font_);
+        content_.put('(');
+        text = stop + 1;
+    }
+}
+
+void PdfWriter::placeText(float x, float y, const char* text, size_t n, int font) {
     content_.puts("1 0 0 1 ");
     content_.putNumber(x);
     content_.put(' ');
     content_.putNumber(y);
     content_.puts(" Tm(");
-    showText(text, n);
+    showPlain(text, n, font);
     content_.puts(")Tj\n");
 }
 
@@ -163,11 +208,16 @@ void PdfWriter::beginPage(const PagePlace& place, const PageHeader* header) {
         content_.put(' ');
         content_.putNumber(l.yHeader);
         content_.puts(" Tm(");
-        showText(header->lead, leadLen);
-        showText(header->name, header->nameLength);
+        showPlain(header->lead, leadLen);
+        showPlain(header->name, header->nameLength);
         content_.puts(")Tj\nET\n");
         rule(l.yTopLine);
         content_.puts("BT\n");
+    }
+    font_ = place.font;
+    if (font_ != 0) {
+        selectFont(font_);
+        content_.put('\n');
     }
     content_.putNumber(l.lineHeight);
     content_.puts(" TL ");
@@ -197,6 +247,12 @@ void PdfWriter::grayBar() {
 }
 
 void PdfWriter::line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
+    if (switches_ && hasSwitch(text, n)) {
+        beginLine(prefix, prefixLen);
+        lineText(text, n);
+        endLine();
+        return;
+    }
     content_.put('(');
     showText(prefix, prefixLen);
     showText(text, n);
@@ -243,12 +299,13 @@ void PdfWriter::endPage(const PagePlace& place, bool footer, bool sheetEnds) {
     if (footer) {
         char text[32];
         const int n = std::snprintf(text, sizeof text, "- %d -", static_cast<int>(place.page));
+        // In the font the page's text ended in, as the PostScript footer is shown.
         rule(l.yBotLine);
-        content_.puts("BT/F ");
-        content_.putInt(l.fontSize);
-        content_.puts(" Tf\n");
+        content_.puts("BT");
+        selectFont(font_);
+        content_.put('\n');
         placeText(storedLength(double(l.xCenter) - textWidth(size_t(n)) / 2), l.yMin, text,
-                  size_t(n));
+                  size_t(n), font_);
         content_.puts("ET\n");
     }
     content_.puts("Q\n");
@@ -301,10 +358,13 @@ void PdfWriter::finishDocument(int32_t /*sheets*/) {
         endSheet();
     }
     streams_.drain();
-    if (glyphFont_) {
-        glyphFont_->write(sink_, font_);
+    std::string fonts;
+    if (glyphFonts_) {
+        fonts = glyphFonts_->write(sink_);
     } else {
-        writeNamedFont(sink_, font_, fontName_.data(), fontName_.size(), latinFont_);
+        const uint32_t font = sink_.reserve();
+        writeNamedFont(sink_, font, fontName_.data(), fontName_.size(), latinFont_);
+        fonts = "/F " + std::to_string(font) + " 0 R";
     }
     const PageLayout& l = layout_;
     sink_.beginObject(pageTree_);
@@ -314,9 +374,9 @@ void PdfWriter::finishDocument(int32_t /*sheets*/) {
     sink_.putInt(l.paper.width);
     sink_.put(' ');
     sink_.putInt(l.paper.height);
-    sink_.puts("]/Resources<</Font<</F ");
-    sink_.putInt(font_);
-    sink_.puts(" 0 R>>>>");
+    sink_.puts("]/Resources<</Font<<");
+    sink_.puts(fonts);
+    sink_.puts(">>>>");
     if (l.rotate) {
         sink_.puts("/Rotate 90");
     }

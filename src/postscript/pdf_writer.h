@@ -35,10 +35,15 @@ class PdfWriter final : public DocumentWriter {
     static constexpr size_t kContentPiece = size_t{256} * 1024;
 
   private:
-    // Shows the n bytes in the text font, noting their codes for the glyph font.
+    // Puts the n bytes of a line into the open string, noting their codes as shown in the
+    // font they are in; a font switch closes the string, switches and opens the next.
     void showText(const char* text, size_t n);
-    // A text of the header or footer with its left end at x on the base line y.
-    void placeText(float x, float y, const char* text, size_t n);
+    // The same for text without switches in one font (headers and footers).
+    void showPlain(const char* text, size_t n, int font = 0);
+    // Selects font `font` for the text ("/F<n> size Tf").
+    void selectFont(int font);
+    // A text of the header or footer in `font` with its left end at x on the base line y.
+    void placeText(float x, float y, const char* text, size_t n, int font = 0);
     // The width of n bytes of the text font: 0.6 of the font size a byte (the glyph font and
     // Courier; other fonts are placed as if they were as wide).
     double textWidth(size_t n) const { return 0.6 * layout_.fontSize * double(n); }
@@ -49,12 +54,14 @@ class PdfWriter final : public DocumentWriter {
 
     PdfSink sink_;
     PdfStreamQueue streams_{sink_};
-    PdfContent& content_;                     // the queue's, where the page's operators go
-    std::unique_ptr<PdfGlyphFont> glyphFont_; // null with another font
+    PdfContent& content_;                       // the queue's, where the page's operators go
+    std::unique_ptr<PdfGlyphFonts> glyphFonts_; // null with another font
+    bool switches_ = false;                     // lines carry font switches
+    int font_ = 0;                              // the font the text is in
     std::string fontName_;
     bool latinFont_ = false; // the named font re-encoded for Unicode input
     std::string title_;
-    uint32_t catalog_ = 0, pageTree_ = 0, info_ = 0, font_ = 0;
+    uint32_t catalog_ = 0, pageTree_ = 0, info_ = 0;
     std::vector<uint32_t> sheetContents_; // the content streams of the current sheet
     std::vector<uint32_t> pages_;         // the page objects so far
     int64_t slot_ = 0;                    // the next line slot of the page

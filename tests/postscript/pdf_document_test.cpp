@@ -180,25 +180,38 @@ TEST(PdfDocument, CodePageGlyphsDrawAndCopyAsInThePostScriptDocument) {
 }
 
 // UTF-8 input: code-page characters, the extra glyphs of the control-code slots (quotes,
-// dashes, the euro, the check mark) and the substitute for what nothing can draw; with
-// another font (-F), that font re-encoded for Latin-1 and the Windows-1252 punctuation.
+// dashes, the euro, the check mark), the glyph catalogue's fonts with the font switches
+// inside lines, and the substitute for what nothing can draw; with another font (-F), that
+// font re-encoded for Latin-1 and the Windows-1252 punctuation.
 TEST(PdfDocument, UnicodeTextDrawsAndCopiesAsInThePostScriptDocument) {
     const std::string text = "Caf\u00e9 \u201cquoted\u201d \u2018single\u2019 \u2013 \u2014 "
                              "\u2026 it's `x`\n"
                              "\u20ac 12 \u2713 done \u2122 \u2260 \u2192 \u0153uvre \u00df\n"
                              "\u250c\u2500\u2500\u2510 \u03b1\u03b2\u03b3 \u00bd \u2264\n"
-                             "\u2514\u2500\u2500\u2518 \u4e2d (none)\n";
+                             "\u2514\u2500\u2500\u2518 \u4e2d (none)\n"
+                             "\u041f\u0440\u0438\u0432\u0435\u0442 \u0401 \u0386\u03bb\u03c6\u03b1 "
+                             "\u0126\u0127 \u0132 \u0122 \u018f\u0259 \u014a\n";
     struct Case {
         std::vector<std::string> args;
         std::vector<const char*> copied;
     } cases[] = {
         {{}, {"\u201cquoted\u201d", "\u20ac 12 \u2713 done", "\u250c\u2500"}},
+        // The glyph catalogue's fonts: Cyrillic (named through Courier), Greek with tonos,
+        // letters with a stroke, a comma below, pairs, turned letters.
+        {{"-2"},
+         {"\u041f\u0440\u0438\u0432\u0435\u0442 \u0401", "\u0386\u03bb\u03c6\u03b1",
+          "\u0126\u0127 \u0132 \u0122 \u018f\u0259"}},
         {{"-FCourier"}, {"\u201cquoted\u201d", "it's `x`", "\u0153uvre \u00df"}},
     };
+    // Lines enough for a second page, which starts in the font the first one ended in.
+    std::string pages = text;
+    for (int i = 0; i < 70; ++i) {
+        pages += "\u0416 " + std::to_string(i) + " \u0436\n";
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "Quillet" : c.args[0]);
         TempDir dir;
-        dir.write("unicode.txt", text);
+        dir.write("unicode.txt", pages);
         std::vector<std::string> args = c.args;
         args.push_back("unicode.txt");
         if (!printBoth(dir, args)) {
