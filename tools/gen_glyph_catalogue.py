@@ -339,19 +339,23 @@ def build_fonts():
         if name is not None and name not in KNOWN:
             glyphs[ch] = (None, glyphs[ch][1])
 
-    rare_latin = "ĸŉſĿŀ"
+    # The Latin Extended-A font also holds the Latin-1 letters that the languages of
+    # Latin Extended-A write with (Polish ó, Czech á é í ý, Hungarian ö ü, Romanian â î, ...),
+    # so that their text stays in one font; the letters of Esperanto, Welsh and a few rarer
+    # ones go beside Greek to make room.
+    rare_latin = "ĸŉſĿŀĈĉĜĝĤĥĴĵŜŝŬŭŴŵŶŷĨĩŨũĬĭŎŏĔĕ"
     latin1 = [chr(c) for c in range(0xA0, 0x100)] + list("ƒ‐‑‒–—―‘’‚‛“”„‟†‡•…‰′″‹›⁄€™") + \
         ["\u202f", "\u2007", "\u2009"]
-    latin_a = [chr(c) for c in range(0x100, 0x180) if chr(c) not in rare_latin] + list("ȘșȚț")
+    latin_a = [chr(c) for c in range(0x100, 0x180) if chr(c) not in rare_latin] + \
+        list("ȘșȚț") + list("óÓáÁéÉíÍúÚýÝäÄöÖüÜôÔâÂîÎçÇß")
     greek_font = greek + list(rare_latin) + list("ǍǎǏǐǑǒǓǔƏə") + list("ˆˇ˘˙˚˛˜˝ˉ")
     signs = [ch for ch, _, _, _ in SYMBOL_SIGNS] + ["✓", "✔"]
     fonts = [latin1, latin_a, greek_font, cyrillic, signs]
     placed = set()
     for font in fonts:
         assert len(font) <= 128, len(font)
-        for ch in font:
-            assert ch not in placed, ch
-            placed.add(ch)
+        assert len(set(font)) == len(font)
+        placed.update(font)
     assert placed == set(glyphs), set(glyphs) ^ placed
     return fonts, glyphs
 
@@ -388,7 +392,8 @@ def main():
         lines.append(f"    {{kFont{number}, sizeof kFont{number} / sizeof kFont{number}[0]}},")
     lines.append("};")
     lines.append("")
-    lines.append("// Every character of the catalogue with its font and code, by character.")
+    lines.append("// Every glyph of the catalogue with its font and code, by character and then font")
+    lines.append("// (the first font of a character is its own; a later one holds it as well).")
     lines.append("constexpr CatalogueEntry kIndex[] = {")
     index.sort()
     for row in range(0, len(index), 4):

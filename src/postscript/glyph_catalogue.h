@@ -34,8 +34,11 @@ int catalogueFontCount();
 // number out of range.
 Span<CatalogueGlyph> catalogueFont(int font);
 
-// Every character of the catalogue with its font and code, sorted by character.
+// Every glyph of the catalogue with its font and code, sorted by character and then font. A
+// character may be in more than one font (the Latin-1 letters of Central European languages
+// are in their Latin Extended-A font too, so that their text needs no switch): its first
+// entry is its own font, where text switches to for it.
 Span<CatalogueEntry> catalogueIndex();
 
-// The font and code that draw c in the catalogue; font 0 when the catalogue lacks c.
+// The own font and code of c in the catalogue; font 0 when the catalogue lacks c.
 CatalogueEntry catalogueCode(char32_t c);

@@ -144,125 +144,126 @@ constexpr CatalogueGlyph kFont2[] = {
     {0x0105, "aogonek", {GlyphKind::AcC, 206, 97, ".1 0"}}, // 133 LATIN SMALL LETTER A WITH OGONEK
     {0x0106, "Cacute", {GlyphKind::AcH, 194, 67, nullptr}}, // 134 LATIN CAPITAL LETTER C WITH ACUTE
     {0x0107, "cacute", {GlyphKind::AcL, 194, 99, nullptr}}, // 135 LATIN SMALL LETTER C WITH ACUTE
-    {0x0108, "Ccircumflex", {GlyphKind::AcH, 195, 67, nullptr}}, // 136 LATIN CAPITAL LETTER C WITH CIRCUMFLEX
-    {0x0109, "ccircumflex", {GlyphKind::AcL, 195, 99, nullptr}}, // 137 LATIN SMALL LETTER C WITH CIRCUMFLEX
-    {0x010A, "Cdotaccent", {GlyphKind::AcH, 199, 67, nullptr}}, // 138 LATIN CAPITAL LETTER C WITH DOT ABOVE
-    {0x010B, "cdotaccent", {GlyphKind::AcL, 199, 99, nullptr}}, // 139 LATIN SMALL LETTER C WITH DOT ABOVE
-    {0x010C, "Ccaron", {GlyphKind::AcH, 207, 67, nullptr}}, // 140 LATIN CAPITAL LETTER C WITH CARON
-    {0x010D, "ccaron", {GlyphKind::AcL, 207, 99, nullptr}}, // 141 LATIN SMALL LETTER C WITH CARON
-    {0x010E, "Dcaron", {GlyphKind::AcH, 207, 68, nullptr}}, // 142 LATIN CAPITAL LETTER D WITH CARON
-    {0x010F, "dcaron", {GlyphKind::AcH, 207, 100, nullptr}}, // 143 LATIN SMALL LETTER D WITH CARON
-    {0x0110, "Dcroat", {GlyphKind::AcC, 45, 68, "-.15 -.05"}}, // 144 LATIN CAPITAL LETTER D WITH STROKE
-    {0x0111, "dcroat", {GlyphKind::AcC, 45, 100, ".15 .17"}}, // 145 LATIN SMALL LETTER D WITH STROKE
-    {0x0112, "Emacron", {GlyphKind::AcH, 197, 69, nullptr}}, // 146 LATIN CAPITAL LETTER E WITH MACRON
-    {0x0113, "emacron", {GlyphKind::AcL, 197, 101, nullptr}}, // 147 LATIN SMALL LETTER E WITH MACRON
-    {0x0114, "Ebreve", {GlyphKind::AcH, 198, 69, nullptr}}, // 148 LATIN CAPITAL LETTER E WITH BREVE
-    {0x0115, "ebreve", {GlyphKind::AcL, 198, 101, nullptr}}, // 149 LATIN SMALL LETTER E WITH BREVE
-    {0x0116, "Edotaccent", {GlyphKind::AcH, 199, 69, nullptr}}, // 150 LATIN CAPITAL LETTER E WITH DOT ABOVE
-    {0x0117, "edotaccent", {GlyphKind::AcL, 199, 101, nullptr}}, // 151 LATIN SMALL LETTER E WITH DOT ABOVE
-    {0x0118, "Eogonek", {GlyphKind::AcL, 206, 69, nullptr}}, // 152 LATIN CAPITAL LETTER E WITH OGONEK
-    {0x0119, "eogonek", {GlyphKind::AcL, 206, 101, nullptr}}, // 153 LATIN SMALL LETTER E WITH OGONEK
-    {0x011A, "Ecaron", {GlyphKind::AcH, 207, 69, nullptr}}, // 154 LATIN CAPITAL LETTER E WITH CARON
-    {0x011B, "ecaron", {GlyphKind::AcL, 207, 101, nullptr}}, // 155 LATIN SMALL LETTER E WITH CARON
-    {0x011C, "Gcircumflex", {GlyphKind::AcH, 195, 71, nullptr}}, // 156 LATIN CAPITAL LETTER G WITH CIRCUMFLEX
-    {0x011D, "gcircumflex", {GlyphKind::AcL, 195, 103, nullptr}}, // 157 LATIN SMALL LETTER G WITH CIRCUMFLEX
-    {0x011E, "Gbreve", {GlyphKind::AcH, 198, 71, nullptr}}, // 158 LATIN CAPITAL LETTER G WITH BREVE
-    {0x011F, "gbreve", {GlyphKind::AcL, 198, 103, nullptr}}, // 159 LATIN SMALL LETTER G WITH BREVE
-    {0x0120, "Gdotaccent", {GlyphKind::AcH, 199, 71, nullptr}}, // 160 LATIN CAPITAL LETTER G WITH DOT ABOVE
-    {0x0121, "gdotaccent", {GlyphKind::AcL, 199, 103, nullptr}}, // 161 LATIN SMALL LETTER G WITH DOT ABOVE
-    {0x0122, "Gcommaaccent", {GlyphKind::CommaBelow, 71, 0, nullptr}}, // 162 LATIN CAPITAL LETTER G WITH CEDILLA
-    {0x0123, "gcommaaccent", {GlyphKind::AcC, 193, 103, ".02 .08"}}, // 163 LATIN SMALL LETTER G WITH CEDILLA
-    {0x0124, "Hcircumflex", {GlyphKind::AcH, 195, 72, nullptr}}, // 164 LATIN CAPITAL LETTER H WITH CIRCUMFLEX
-    {0x0125, "hcircumflex", {GlyphKind::AcH, 195, 104, nullptr}}, // 165 LATIN SMALL LETTER H WITH CIRCUMFLEX
-    {0x0126, "Hbar", {GlyphKind::Stroke, 72, 0, ".08 .52 .55"}}, // 166 LATIN CAPITAL LETTER H WITH STROKE
-    {0x0127, "hbar", {GlyphKind::Stroke, 104, 0, ".05 .35 .5"}}, // 167 LATIN SMALL LETTER H WITH STROKE
-    {0x0128, "Itilde", {GlyphKind::AcH, 196, 73, nullptr}}, // 168 LATIN CAPITAL LETTER I WITH TILDE
-    {0x0129, "itilde", {GlyphKind::AcL, 196, 245, nullptr}}, // 169 LATIN SMALL LETTER I WITH TILDE
-    {0x012A, "Imacron", {GlyphKind::AcH, 197, 73, nullptr}}, // 170 LATIN CAPITAL LETTER I WITH MACRON
-    {0x012B, "imacron", {GlyphKind::AcL, 197, 245, nullptr}}, // 171 LATIN SMALL LETTER I WITH MACRON
-    {0x012C, "Ibreve", {GlyphKind::AcH, 198, 73, nullptr}}, // 172 LATIN CAPITAL LETTER I WITH BREVE
-    {0x012D, "ibreve", {GlyphKind::AcL, 198, 245, nullptr}}, // 173 LATIN SMALL LETTER I WITH BREVE
-    {0x012E, "Iogonek", {GlyphKind::AcL, 206, 73, nullptr}}, // 174 LATIN CAPITAL LETTER I WITH OGONEK
-    {0x012F, "iogonek", {GlyphKind::AcL, 206, 105, nullptr}}, // 175 LATIN SMALL LETTER I WITH OGONEK
-    {0x0130, "Idotaccent", {GlyphKind::AcH, 199, 73, nullptr}}, // 176 LATIN CAPITAL LETTER I WITH DOT ABOVE
-    {0x0131, "dotlessi", {GlyphKind::Bitmap, 0, 0, "18181818000000000000"}}, // 177 LATIN SMALL LETTER DOTLESS I
-    {0x0132, "IJ", {GlyphKind::Pair, 73, 74, nullptr}}, // 178 LATIN CAPITAL LIGATURE IJ
-    {0x0133, "ij", {GlyphKind::Pair, 105, 106, nullptr}}, // 179 LATIN SMALL LIGATURE IJ
-    {0x0134, "Jcircumflex", {GlyphKind::AcH, 195, 74, nullptr}}, // 180 LATIN CAPITAL LETTER J WITH CIRCUMFLEX
-    {0x0135, "jcircumflex", {GlyphKind::AcC, 195, 106, "0 .05"}}, // 181 LATIN SMALL LETTER J WITH CIRCUMFLEX
-    {0x0136, "Kcommaaccent", {GlyphKind::CommaBelow, 75, 0, nullptr}}, // 182 LATIN CAPITAL LETTER K WITH CEDILLA
-    {0x0137, "kcommaaccent", {GlyphKind::CommaBelow, 107, 0, nullptr}}, // 183 LATIN SMALL LETTER K WITH CEDILLA
-    {0x0139, "Lacute", {GlyphKind::AcH, 194, 76, nullptr}}, // 184 LATIN CAPITAL LETTER L WITH ACUTE
-    {0x013A, "lacute", {GlyphKind::AcH, 194, 108, nullptr}}, // 185 LATIN SMALL LETTER L WITH ACUTE
-    {0x013B, "Lcommaaccent", {GlyphKind::CommaBelow, 76, 0, nullptr}}, // 186 LATIN CAPITAL LETTER L WITH CEDILLA
-    {0x013C, "lcommaaccent", {GlyphKind::CommaBelow, 108, 0, nullptr}}, // 187 LATIN SMALL LETTER L WITH CEDILLA
-    {0x013D, "Lcaron", {GlyphKind::AcH, 207, 76, nullptr}}, // 188 LATIN CAPITAL LETTER L WITH CARON
-    {0x013E, "lcaron", {GlyphKind::AcH, 207, 108, nullptr}}, // 189 LATIN SMALL LETTER L WITH CARON
-    {0x0141, "Lslash", {GlyphKind::Std, 232, 0, nullptr}}, // 190 LATIN CAPITAL LETTER L WITH STROKE
-    {0x0142, "lslash", {GlyphKind::Std, 248, 0, nullptr}}, // 191 LATIN SMALL LETTER L WITH STROKE
-    {0x0143, "Nacute", {GlyphKind::AcH, 194, 78, nullptr}}, // 192 LATIN CAPITAL LETTER N WITH ACUTE
-    {0x0144, "nacute", {GlyphKind::AcL, 194, 110, nullptr}}, // 193 LATIN SMALL LETTER N WITH ACUTE
-    {0x0145, "Ncommaaccent", {GlyphKind::CommaBelow, 78, 0, nullptr}}, // 194 LATIN CAPITAL LETTER N WITH CEDILLA
-    {0x0146, "ncommaaccent", {GlyphKind::CommaBelow, 110, 0, nullptr}}, // 195 LATIN SMALL LETTER N WITH CEDILLA
-    {0x0147, "Ncaron", {GlyphKind::AcH, 207, 78, nullptr}}, // 196 LATIN CAPITAL LETTER N WITH CARON
-    {0x0148, "ncaron", {GlyphKind::AcL, 207, 110, nullptr}}, // 197 LATIN SMALL LETTER N WITH CARON
-    {0x014A, "Eng", {GlyphKind::Substitute, 0, 0, nullptr}}, // 198 LATIN CAPITAL LETTER ENG
-    {0x014B, "eng", {GlyphKind::Substitute, 0, 0, nullptr}}, // 199 LATIN SMALL LETTER ENG
-    {0x014C, "Omacron", {GlyphKind::AcH, 197, 79, nullptr}}, // 200 LATIN CAPITAL LETTER O WITH MACRON
-    {0x014D, "omacron", {GlyphKind::AcL, 197, 111, nullptr}}, // 201 LATIN SMALL LETTER O WITH MACRON
-    {0x014E, "Obreve", {GlyphKind::AcH, 198, 79, nullptr}}, // 202 LATIN CAPITAL LETTER O WITH BREVE
-    {0x014F, "obreve", {GlyphKind::AcL, 198, 111, nullptr}}, // 203 LATIN SMALL LETTER O WITH BREVE
-    {0x0150, "Ohungarumlaut", {GlyphKind::AcH, 205, 79, nullptr}}, // 204 LATIN CAPITAL LETTER O WITH DOUBLE ACUTE
-    {0x0151, "ohungarumlaut", {GlyphKind::AcL, 205, 111, nullptr}}, // 205 LATIN SMALL LETTER O WITH DOUBLE ACUTE
-    {0x0152, "OE", {GlyphKind::Substitute, 0, 0, nullptr}}, // 206 LATIN CAPITAL LIGATURE OE
-    {0x0153, "oe", {GlyphKind::Substitute, 0, 0, nullptr}}, // 207 LATIN SMALL LIGATURE OE
-    {0x0154, "Racute", {GlyphKind::AcH, 194, 82, nullptr}}, // 208 LATIN CAPITAL LETTER R WITH ACUTE
-    {0x0155, "racute", {GlyphKind::AcL, 194, 114, nullptr}}, // 209 LATIN SMALL LETTER R WITH ACUTE
-    {0x0156, "Rcommaaccent", {GlyphKind::CommaBelow, 82, 0, nullptr}}, // 210 LATIN CAPITAL LETTER R WITH CEDILLA
-    {0x0157, "rcommaaccent", {GlyphKind::CommaBelow, 114, 0, nullptr}}, // 211 LATIN SMALL LETTER R WITH CEDILLA
-    {0x0158, "Rcaron", {GlyphKind::AcH, 207, 82, nullptr}}, // 212 LATIN CAPITAL LETTER R WITH CARON
-    {0x0159, "rcaron", {GlyphKind::AcL, 207, 114, nullptr}}, // 213 LATIN SMALL LETTER R WITH CARON
-    {0x015A, "Sacute", {GlyphKind::AcH, 194, 83, nullptr}}, // 214 LATIN CAPITAL LETTER S WITH ACUTE
-    {0x015B, "sacute", {GlyphKind::AcL, 194, 115, nullptr}}, // 215 LATIN SMALL LETTER S WITH ACUTE
-    {0x015C, "Scircumflex", {GlyphKind::AcH, 195, 83, nullptr}}, // 216 LATIN CAPITAL LETTER S WITH CIRCUMFLEX
-    {0x015D, "scircumflex", {GlyphKind::AcL, 195, 115, nullptr}}, // 217 LATIN SMALL LETTER S WITH CIRCUMFLEX
-    {0x015E, "Scommaaccent", {GlyphKind::AcL, 206, 83, nullptr}}, // 218 LATIN CAPITAL LETTER S WITH CEDILLA
-    {0x015F, "scommaaccent", {GlyphKind::AcL, 203, 115, nullptr}}, // 219 LATIN SMALL LETTER S WITH CEDILLA
-    {0x0160, "Scaron", {GlyphKind::Acc, 92, 0, nullptr}}, // 220 LATIN CAPITAL LETTER S WITH CARON
-    {0x0161, "scaron", {GlyphKind::Acc, 93, 0, nullptr}}, // 221 LATIN SMALL LETTER S WITH CARON
-    {0x0162, "Tcommaaccent", {GlyphKind::AcL, 203, 84, nullptr}}, // 222 LATIN CAPITAL LETTER T WITH CEDILLA
-    {0x0163, "tcommaaccent", {GlyphKind::AcL, 203, 116, nullptr}}, // 223 LATIN SMALL LETTER T WITH CEDILLA
-    {0x0164, "Tcaron", {GlyphKind::AcH, 207, 84, nullptr}}, // 224 LATIN CAPITAL LETTER T WITH CARON
-    {0x0165, "tcaron", {GlyphKind::AcH, 207, 116, nullptr}}, // 225 LATIN SMALL LETTER T WITH CARON
-    {0x0166, "Tbar", {GlyphKind::Stroke, 84, 0, ".18 .42 .3"}}, // 226 LATIN CAPITAL LETTER T WITH STROKE
-    {0x0167, "tbar", {GlyphKind::Stroke, 116, 0, ".15 .45 .3"}}, // 227 LATIN SMALL LETTER T WITH STROKE
-    {0x0168, "Utilde", {GlyphKind::AcH, 196, 85, nullptr}}, // 228 LATIN CAPITAL LETTER U WITH TILDE
-    {0x0169, "utilde", {GlyphKind::AcL, 196, 117, nullptr}}, // 229 LATIN SMALL LETTER U WITH TILDE
-    {0x016A, "Umacron", {GlyphKind::AcH, 197, 85, nullptr}}, // 230 LATIN CAPITAL LETTER U WITH MACRON
-    {0x016B, "umacron", {GlyphKind::AcL, 197, 117, nullptr}}, // 231 LATIN SMALL LETTER U WITH MACRON
-    {0x016C, "Ubreve", {GlyphKind::AcH, 198, 85, nullptr}}, // 232 LATIN CAPITAL LETTER U WITH BREVE
-    {0x016D, "ubreve", {GlyphKind::AcL, 198, 117, nullptr}}, // 233 LATIN SMALL LETTER U WITH BREVE
-    {0x016E, "Uring", {GlyphKind::AcH, 202, 85, nullptr}}, // 234 LATIN CAPITAL LETTER U WITH RING ABOVE
-    {0x016F, "uring", {GlyphKind::AcL, 202, 117, nullptr}}, // 235 LATIN SMALL LETTER U WITH RING ABOVE
-    {0x0170, "Uhungarumlaut", {GlyphKind::AcH, 205, 85, nullptr}}, // 236 LATIN CAPITAL LETTER U WITH DOUBLE ACUTE
-    {0x0171, "uhungarumlaut", {GlyphKind::AcL, 205, 117, nullptr}}, // 237 LATIN SMALL LETTER U WITH DOUBLE ACUTE
-    {0x0172, "Uogonek", {GlyphKind::AcL, 206, 85, nullptr}}, // 238 LATIN CAPITAL LETTER U WITH OGONEK
-    {0x0173, "uogonek", {GlyphKind::AcL, 206, 117, nullptr}}, // 239 LATIN SMALL LETTER U WITH OGONEK
-    {0x0174, "Wcircumflex", {GlyphKind::AcH, 195, 87, nullptr}}, // 240 LATIN CAPITAL LETTER W WITH CIRCUMFLEX
-    {0x0175, "wcircumflex", {GlyphKind::AcL, 195, 119, nullptr}}, // 241 LATIN SMALL LETTER W WITH CIRCUMFLEX
-    {0x0176, "Ycircumflex", {GlyphKind::AcH, 195, 89, nullptr}}, // 242 LATIN CAPITAL LETTER Y WITH CIRCUMFLEX
-    {0x0177, "ycircumflex", {GlyphKind::AcL, 195, 121, nullptr}}, // 243 LATIN SMALL LETTER Y WITH CIRCUMFLEX
-    {0x0178, "Ydieresis", {GlyphKind::AcH, 200, 89, nullptr}}, // 244 LATIN CAPITAL LETTER Y WITH DIAERESIS
-    {0x0179, "Zacute", {GlyphKind::AcH, 194, 90, nullptr}}, // 245 LATIN CAPITAL LETTER Z WITH ACUTE
-    {0x017A, "zacute", {GlyphKind::AcL, 194, 122, nullptr}}, // 246 LATIN SMALL LETTER Z WITH ACUTE
-    {0x017B, "Zdotaccent", {GlyphKind::AcH, 199, 90, nullptr}}, // 247 LATIN CAPITAL LETTER Z WITH DOT ABOVE
-    {0x017C, "zdotaccent", {GlyphKind::AcL, 199, 122, nullptr}}, // 248 LATIN SMALL LETTER Z WITH DOT ABOVE
-    {0x017D, "Zcaron", {GlyphKind::Acc, 103, 0, nullptr}}, // 249 LATIN CAPITAL LETTER Z WITH CARON
-    {0x017E, "zcaron", {GlyphKind::Acc, 104, 0, nullptr}}, // 250 LATIN SMALL LETTER Z WITH CARON
-    {0x0218, "Scommaaccent", {GlyphKind::CommaBelow, 83, 0, nullptr}}, // 251 LATIN CAPITAL LETTER S WITH COMMA BELOW
-    {0x0219, "scommaaccent", {GlyphKind::CommaBelow, 115, 0, nullptr}}, // 252 LATIN SMALL LETTER S WITH COMMA BELOW
-    {0x021A, "uni021A", {GlyphKind::CommaBelow, 84, 0, nullptr}}, // 253 LATIN CAPITAL LETTER T WITH COMMA BELOW
-    {0x021B, "uni021B", {GlyphKind::CommaBelow, 116, 0, nullptr}}, // 254 LATIN SMALL LETTER T WITH COMMA BELOW
+    {0x010A, "Cdotaccent", {GlyphKind::AcH, 199, 67, nullptr}}, // 136 LATIN CAPITAL LETTER C WITH DOT ABOVE
+    {0x010B, "cdotaccent", {GlyphKind::AcL, 199, 99, nullptr}}, // 137 LATIN SMALL LETTER C WITH DOT ABOVE
+    {0x010C, "Ccaron", {GlyphKind::AcH, 207, 67, nullptr}}, // 138 LATIN CAPITAL LETTER C WITH CARON
+    {0x010D, "ccaron", {GlyphKind::AcL, 207, 99, nullptr}}, // 139 LATIN SMALL LETTER C WITH CARON
+    {0x010E, "Dcaron", {GlyphKind::AcH, 207, 68, nullptr}}, // 140 LATIN CAPITAL LETTER D WITH CARON
+    {0x010F, "dcaron", {GlyphKind::AcH, 207, 100, nullptr}}, // 141 LATIN SMALL LETTER D WITH CARON
+    {0x0110, "Dcroat", {GlyphKind::AcC, 45, 68, "-.15 -.05"}}, // 142 LATIN CAPITAL LETTER D WITH STROKE
+    {0x0111, "dcroat", {GlyphKind::AcC, 45, 100, ".15 .17"}}, // 143 LATIN SMALL LETTER D WITH STROKE
+    {0x0112, "Emacron", {GlyphKind::AcH, 197, 69, nullptr}}, // 144 LATIN CAPITAL LETTER E WITH MACRON
+    {0x0113, "emacron", {GlyphKind::AcL, 197, 101, nullptr}}, // 145 LATIN SMALL LETTER E WITH MACRON
+    {0x0116, "Edotaccent", {GlyphKind::AcH, 199, 69, nullptr}}, // 146 LATIN CAPITAL LETTER E WITH DOT ABOVE
+    {0x0117, "edotaccent", {GlyphKind::AcL, 199, 101, nullptr}}, // 147 LATIN SMALL LETTER E WITH DOT ABOVE
+    {0x0118, "Eogonek", {GlyphKind::AcL, 206, 69, nullptr}}, // 148 LATIN CAPITAL LETTER E WITH OGONEK
+    {0x0119, "eogonek", {GlyphKind::AcL, 206, 101, nullptr}}, // 149 LATIN SMALL LETTER E WITH OGONEK
+    {0x011A, "Ecaron", {GlyphKind::AcH, 207, 69, nullptr}}, // 150 LATIN CAPITAL LETTER E WITH CARON
+    {0x011B, "ecaron", {GlyphKind::AcL, 207, 101, nullptr}}, // 151 LATIN SMALL LETTER E WITH CARON
+    {0x011E, "Gbreve", {GlyphKind::AcH, 198, 71, nullptr}}, // 152 LATIN CAPITAL LETTER G WITH BREVE
+    {0x011F, "gbreve", {GlyphKind::AcL, 198, 103, nullptr}}, // 153 LATIN SMALL LETTER G WITH BREVE
+    {0x0120, "Gdotaccent", {GlyphKind::AcH, 199, 71, nullptr}}, // 154 LATIN CAPITAL LETTER G WITH DOT ABOVE
+    {0x0121, "gdotaccent", {GlyphKind::AcL, 199, 103, nullptr}}, // 155 LATIN SMALL LETTER G WITH DOT ABOVE
+    {0x0122, "Gcommaaccent", {GlyphKind::CommaBelow, 71, 0, nullptr}}, // 156 LATIN CAPITAL LETTER G WITH CEDILLA
+    {0x0123, "gcommaaccent", {GlyphKind::AcC, 193, 103, ".02 .08"}}, // 157 LATIN SMALL LETTER G WITH CEDILLA
+    {0x0126, "Hbar", {GlyphKind::Stroke, 72, 0, ".08 .52 .55"}}, // 158 LATIN CAPITAL LETTER H WITH STROKE
+    {0x0127, "hbar", {GlyphKind::Stroke, 104, 0, ".05 .35 .5"}}, // 159 LATIN SMALL LETTER H WITH STROKE
+    {0x012A, "Imacron", {GlyphKind::AcH, 197, 73, nullptr}}, // 160 LATIN CAPITAL LETTER I WITH MACRON
+    {0x012B, "imacron", {GlyphKind::AcL, 197, 245, nullptr}}, // 161 LATIN SMALL LETTER I WITH MACRON
+    {0x012E, "Iogonek", {GlyphKind::AcL, 206, 73, nullptr}}, // 162 LATIN CAPITAL LETTER I WITH OGONEK
+    {0x012F, "iogonek", {GlyphKind::AcL, 206, 105, nullptr}}, // 163 LATIN SMALL LETTER I WITH OGONEK
+    {0x0130, "Idotaccent", {GlyphKind::AcH, 199, 73, nullptr}}, // 164 LATIN CAPITAL LETTER I WITH DOT ABOVE
+    {0x0131, "dotlessi", {GlyphKind::Bitmap, 0, 0, "18181818000000000000"}}, // 165 LATIN SMALL LETTER DOTLESS I
+    {0x0132, "IJ", {GlyphKind::Pair, 73, 74, nullptr}}, // 166 LATIN CAPITAL LIGATURE IJ
+    {0x0133, "ij", {GlyphKind::Pair, 105, 106, nullptr}}, // 167 LATIN SMALL LIGATURE IJ
+    {0x0136, "Kcommaaccent", {GlyphKind::CommaBelow, 75, 0, nullptr}}, // 168 LATIN CAPITAL LETTER K WITH CEDILLA
+    {0x0137, "kcommaaccent", {GlyphKind::CommaBelow, 107, 0, nullptr}}, // 169 LATIN SMALL LETTER K WITH CEDILLA
+    {0x0139, "Lacute", {GlyphKind::AcH, 194, 76, nullptr}}, // 170 LATIN CAPITAL LETTER L WITH ACUTE
+    {0x013A, "lacute", {GlyphKind::AcH, 194, 108, nullptr}}, // 171 LATIN SMALL LETTER L WITH ACUTE
+    {0x013B, "Lcommaaccent", {GlyphKind::CommaBelow, 76, 0, nullptr}}, // 172 LATIN CAPITAL LETTER L WITH CEDILLA
+    {0x013C, "lcommaaccent", {GlyphKind::CommaBelow, 108, 0, nullptr}}, // 173 LATIN SMALL LETTER L WITH CEDILLA
+    {0x013D, "Lcaron", {GlyphKind::AcH, 207, 76, nullptr}}, // 174 LATIN CAPITAL LETTER L WITH CARON
+    {0x013E, "lcaron", {GlyphKind::AcH, 207, 108, nullptr}}, // 175 LATIN SMALL LETTER L WITH CARON
+    {0x0141, "Lslash", {GlyphKind::Std, 232, 0, nullptr}}, // 176 LATIN CAPITAL LETTER L WITH STROKE
+    {0x0142, "lslash", {GlyphKind::Std, 248, 0, nullptr}}, // 177 LATIN SMALL LETTER L WITH STROKE
+    {0x0143, "Nacute", {GlyphKind::AcH, 194, 78, nullptr}}, // 178 LATIN CAPITAL LETTER N WITH ACUTE
+    {0x0144, "nacute", {GlyphKind::AcL, 194, 110, nullptr}}, // 179 LATIN SMALL LETTER N WITH ACUTE
+    {0x0145, "Ncommaaccent", {GlyphKind::CommaBelow, 78, 0, nullptr}}, // 180 LATIN CAPITAL LETTER N WITH CEDILLA
+    {0x0146, "ncommaaccent", {GlyphKind::CommaBelow, 110, 0, nullptr}}, // 181 LATIN SMALL LETTER N WITH CEDILLA
+    {0x0147, "Ncaron", {GlyphKind::AcH, 207, 78, nullptr}}, // 182 LATIN CAPITAL LETTER N WITH CARON
+    {0x0148, "ncaron", {GlyphKind::AcL, 207, 110, nullptr}}, // 183 LATIN SMALL LETTER N WITH CARON
+    {0x014A, "Eng", {GlyphKind::Substitute, 0, 0, nullptr}}, // 184 LATIN CAPITAL LETTER ENG
+    {0x014B, "eng", {GlyphKind::Substitute, 0, 0, nullptr}}, // 185 LATIN SMALL LETTER ENG
+    {0x014C, "Omacron", {GlyphKind::AcH, 197, 79, nullptr}}, // 186 LATIN CAPITAL LETTER O WITH MACRON
+    {0x014D, "omacron", {GlyphKind::AcL, 197, 111, nullptr}}, // 187 LATIN SMALL LETTER O WITH MACRON
+    {0x0150, "Ohungarumlaut", {GlyphKind::AcH, 205, 79, nullptr}}, // 188 LATIN CAPITAL LETTER O WITH DOUBLE ACUTE
+    {0x0151, "ohungarumlaut", {GlyphKind::AcL, 205, 111, nullptr}}, // 189 LATIN SMALL LETTER O WITH DOUBLE ACUTE
+    {0x0152, "OE", {GlyphKind::Substitute, 0, 0, nullptr}}, // 190 LATIN CAPITAL LIGATURE OE
+    {0x0153, "oe", {GlyphKind::Substitute, 0, 0, nullptr}}, // 191 LATIN SMALL LIGATURE OE
+    {0x0154, "Racute", {GlyphKind::AcH, 194, 82, nullptr}}, // 192 LATIN CAPITAL LETTER R WITH ACUTE
+    {0x0155, "racute", {GlyphKind::AcL, 194, 114, nullptr}}, // 193 LATIN SMALL LETTER R WITH ACUTE
+    {0x0156, "Rcommaaccent", {GlyphKind::CommaBelow, 82, 0, nullptr}}, // 194 LATIN CAPITAL LETTER R WITH CEDILLA
+    {0x0157, "rcommaaccent", {GlyphKind::CommaBelow, 114, 0, nullptr}}, // 195 LATIN SMALL LETTER R WITH CEDILLA
+    {0x0158, "Rcaron", {GlyphKind::AcH, 207, 82, nullptr}}, // 196 LATIN CAPITAL LETTER R WITH CARON
+    {0x0159, "rcaron", {GlyphKind::AcL, 207, 114, nullptr}}, // 197 LATIN SMALL LETTER R WITH CARON
+    {0x015A, "Sacute", {GlyphKind::AcH, 194, 83, nullptr}}, // 198 LATIN CAPITAL LETTER S WITH ACUTE
+    {0x015B, "sacute", {GlyphKind::AcL, 194, 115, nullptr}}, // 199 LATIN SMALL LETTER S WITH ACUTE
+    {0x015E, "Scommaaccent", {GlyphKind::AcL, 206, 83, nullptr}}, // 200 LATIN CAPITAL LETTER S WITH CEDILLA
+    {0x015F, "scommaaccent", {GlyphKind::AcL, 203, 115, nullptr}}, // 201 LATIN SMALL LETTER S WITH CEDILLA
+    {0x0160, "Scaron", {GlyphKind::Acc, 92, 0, nullptr}}, // 202 LATIN CAPITAL LETTER S WITH CARON
+    {0x0161, "scaron", {GlyphKind::Acc, 93, 0, nullptr}}, // 203 LATIN SMALL LETTER S WITH CARON
+    {0x0162, "Tcommaaccent", {GlyphKind::AcL, 203, 84, nullptr}}, // 204 LATIN CAPITAL LETTER T WITH CEDILLA
+    {0x0163, "tcommaaccent", {GlyphKind::AcL, 203, 116, nullptr}}, // 205 LATIN SMALL LETTER T WITH CEDILLA
+    {0x0164, "Tcaron", {GlyphKind::AcH, 207, 84, nullptr}}, // 206 LATIN CAPITAL LETTER T WITH CARON
+    {0x0165, "tcaron", {GlyphKind::AcH, 207, 116, nullptr}}, // 207 LATIN SMALL LETTER T WITH CARON
+    {0x0166, "Tbar", {GlyphKind::Stroke, 84, 0, ".18 .42 .3"}}, // 208 LATIN CAPITAL LETTER T WITH STROKE
+    {0x0167, "tbar", {GlyphKind::Stroke, 116, 0, ".15 .45 .3"}}, // 209 LATIN SMALL LETTER T WITH STROKE
+    {0x016A, "Umacron", {GlyphKind::AcH, 197, 85, nullptr}}, // 210 LATIN CAPITAL LETTER U WITH MACRON
+    {0x016B, "umacron", {GlyphKind::AcL, 197, 117, nullptr}}, // 211 LATIN SMALL LETTER U WITH MACRON
+    {0x016E, "Uring", {GlyphKind::AcH, 202, 85, nullptr}}, // 212 LATIN CAPITAL LETTER U WITH RING ABOVE
+    {0x016F, "uring", {GlyphKind::AcL, 202, 117, nullptr}}, // 213 LATIN SMALL LETTER U WITH RING ABOVE
+    {0x0170, "Uhungarumlaut", {GlyphKind::AcH, 205, 85, nullptr}}, // 214 LATIN CAPITAL LETTER U WITH DOUBLE ACUTE
+    {0x0171, "uhungarumlaut", {GlyphKind::AcL, 205, 117, nullptr}}, // 215 LATIN SMALL LETTER U WITH DOUBLE ACUTE
+    {0x0172, "Uogonek", {GlyphKind::AcL, 206, 85, nullptr}}, // 216 LATIN CAPITAL LETTER U WITH OGONEK
+    {0x0173, "uogonek", {GlyphKind::AcL, 206, 117, nullptr}}, // 217 LATIN SMALL LETTER U WITH OGONEK
+    {0x0178, "Ydieresis", {GlyphKind::AcH, 200, 89, nullptr}}, // 218 LATIN CAPITAL LETTER Y WITH DIAERESIS
+    {0x0179, "Zacute", {GlyphKind::AcH, 194, 90, nullptr}}, // 219 LATIN CAPITAL LETTER Z WITH ACUTE
+    {0x017A, "zacute", {GlyphKind::AcL, 194, 122, nullptr}}, // 220 LATIN SMALL LETTER Z WITH ACUTE
+    {0x017B, "Zdotaccent", {GlyphKind::AcH, 199, 90, nullptr}}, // 221 LATIN CAPITAL LETTER Z WITH DOT ABOVE
+    {0x017C, "zdotaccent", {GlyphKind::AcL, 199, 122, nullptr}}, // 222 LATIN SMALL LETTER Z WITH DOT ABOVE
+    {0x017D, "Zcaron", {GlyphKind::Acc, 103, 0, nullptr}}, // 223 LATIN CAPITAL LETTER Z WITH CARON
+    {0x017E, "zcaron", {GlyphKind::Acc, 104, 0, nullptr}}, // 224 LATIN SMALL LETTER Z WITH CARON
+    {0x0218, "Scommaaccent", {GlyphKind::CommaBelow, 83, 0, nullptr}}, // 225 LATIN CAPITAL LETTER S WITH COMMA BELOW
+    {0x0219, "scommaaccent", {GlyphKind::CommaBelow, 115, 0, nullptr}}, // 226 LATIN SMALL LETTER S WITH COMMA BELOW
+    {0x021A, "uni021A", {GlyphKind::CommaBelow, 84, 0, nullptr}}, // 227 LATIN CAPITAL LETTER T WITH COMMA BELOW
+    {0x021B, "uni021B", {GlyphKind::CommaBelow, 116, 0, nullptr}}, // 228 LATIN SMALL LETTER T WITH COMMA BELOW
+    {0x00F3, "oacute", {GlyphKind::Acc, 87, 0, nullptr}}, // 229 LATIN SMALL LETTER O WITH ACUTE
+    {0x00D3, "Oacute", {GlyphKind::Acc, 82, 0, nullptr}}, // 230 LATIN CAPITAL LETTER O WITH ACUTE
+    {0x00E1, "aacute", {GlyphKind::Acc, 56, 0, nullptr}}, // 231 LATIN SMALL LETTER A WITH ACUTE
+    {0x00C1, "Aacute", {GlyphKind::Acc, 50, 0, nullptr}}, // 232 LATIN CAPITAL LETTER A WITH ACUTE
+    {0x00E9, "eacute", {GlyphKind::Acc, 68, 0, nullptr}}, // 233 LATIN SMALL LETTER E WITH ACUTE
+    {0x00C9, "Eacute", {GlyphKind::Acc, 64, 0, nullptr}}, // 234 LATIN CAPITAL LETTER E WITH ACUTE
+    {0x00ED, "iacute", {GlyphKind::Acc, 76, 0, nullptr}}, // 235 LATIN SMALL LETTER I WITH ACUTE
+    {0x00CD, "Iacute", {GlyphKind::Acc, 72, 0, nullptr}}, // 236 LATIN CAPITAL LETTER I WITH ACUTE
+    {0x00FA, "uacute", {GlyphKind::Acc, 98, 0, nullptr}}, // 237 LATIN SMALL LETTER U WITH ACUTE
+    {0x00DA, "Uacute", {GlyphKind::Acc, 94, 0, nullptr}}, // 238 LATIN CAPITAL LETTER U WITH ACUTE
+    {0x00FD, "yacute", {GlyphKind::AcL, 194, 121, nullptr}}, // 239 LATIN SMALL LETTER Y WITH ACUTE
+    {0x00DD, "Yacute", {GlyphKind::AcH, 194, 89, nullptr}}, // 240 LATIN CAPITAL LETTER Y WITH ACUTE
+    {0x00E4, "adieresis", {GlyphKind::Acc, 58, 0, nullptr}}, // 241 LATIN SMALL LETTER A WITH DIAERESIS
+    {0x00C4, "Adieresis", {GlyphKind::Acc, 52, 0, nullptr}}, // 242 LATIN CAPITAL LETTER A WITH DIAERESIS
+    {0x00F6, "odieresis", {GlyphKind::Acc, 89, 0, nullptr}}, // 243 LATIN SMALL LETTER O WITH DIAERESIS
+    {0x00D6, "Odieresis", {GlyphKind::Acc, 84, 0, nullptr}}, // 244 LATIN CAPITAL LETTER O WITH DIAERESIS
+    {0x00FC, "udieresis", {GlyphKind::Acc, 100, 0, nullptr}}, // 245 LATIN SMALL LETTER U WITH DIAERESIS
+    {0x00DC, "Udieresis", {GlyphKind::Acc, 96, 0, nullptr}}, // 246 LATIN CAPITAL LETTER U WITH DIAERESIS
+    {0x00F4, "ocircumflex", {GlyphKind::Acc, 88, 0, nullptr}}, // 247 LATIN SMALL LETTER O WITH CIRCUMFLEX
+    {0x00D4, "Ocircumflex", {GlyphKind::Acc, 83, 0, nullptr}}, // 248 LATIN CAPITAL LETTER O WITH CIRCUMFLEX
+    {0x00E2, "acircumflex", {GlyphKind::Acc, 57, 0, nullptr}}, // 249 LATIN SMALL LETTER A WITH CIRCUMFLEX
+    {0x00C2, "Acircumflex", {GlyphKind::Acc, 51, 0, nullptr}}, // 250 LATIN CAPITAL LETTER A WITH CIRCUMFLEX
+    {0x00EE, "icircumflex", {GlyphKind::Acc, 77, 0, nullptr}}, // 251 LATIN SMALL LETTER I WITH CIRCUMFLEX
+    {0x00CE, "Icircumflex", {GlyphKind::Acc, 73, 0, nullptr}}, // 252 LATIN CAPITAL LETTER I WITH CIRCUMFLEX
+    {0x00E7, "ccedilla", {GlyphKind::Acc, 63, 0, nullptr}}, // 253 LATIN SMALL LETTER C WITH CEDILLA
+    {0x00C7, "Ccedilla", {GlyphKind::Acc, 62, 0, nullptr}}, // 254 LATIN CAPITAL LETTER C WITH CEDILLA
+    {0x00DF, "germandbls", {GlyphKind::Std, 251, 0, nullptr}}, // 255 LATIN SMALL LETTER SHARP S
 };
 
 constexpr CatalogueGlyph kFont3[] = {
@@ -343,25 +344,51 @@ constexpr CatalogueGlyph kFont3[] = {
     {0x017F, "longs", {GlyphKind::Std, 102, 0, nullptr}}, // 202 LATIN SMALL LETTER LONG S
     {0x013F, "Ldot", {GlyphKind::AcC, 180, 76, ".1 .15"}}, // 203 LATIN CAPITAL LETTER L WITH MIDDLE DOT
     {0x0140, "ldot", {GlyphKind::AcC, 180, 108, ".18 .1"}}, // 204 LATIN SMALL LETTER L WITH MIDDLE DOT
-    {0x01CD, nullptr, {GlyphKind::AcH, 207, 65, nullptr}}, // 205 LATIN CAPITAL LETTER A WITH CARON
-    {0x01CE, nullptr, {GlyphKind::AcL, 207, 97, nullptr}}, // 206 LATIN SMALL LETTER A WITH CARON
-    {0x01CF, nullptr, {GlyphKind::AcH, 207, 73, nullptr}}, // 207 LATIN CAPITAL LETTER I WITH CARON
-    {0x01D0, nullptr, {GlyphKind::AcL, 207, 245, nullptr}}, // 208 LATIN SMALL LETTER I WITH CARON
-    {0x01D1, nullptr, {GlyphKind::AcH, 207, 79, nullptr}}, // 209 LATIN CAPITAL LETTER O WITH CARON
-    {0x01D2, nullptr, {GlyphKind::AcL, 207, 111, nullptr}}, // 210 LATIN SMALL LETTER O WITH CARON
-    {0x01D3, nullptr, {GlyphKind::AcH, 207, 85, nullptr}}, // 211 LATIN CAPITAL LETTER U WITH CARON
-    {0x01D4, nullptr, {GlyphKind::AcL, 207, 117, nullptr}}, // 212 LATIN SMALL LETTER U WITH CARON
-    {0x018F, nullptr, {GlyphKind::Turned, 101, 0, ".6 .62 1.1 1.45"}}, // 213 LATIN CAPITAL LETTER SCHWA
-    {0x0259, nullptr, {GlyphKind::Turned, 101, 0, ".6 .44 1 1"}}, // 214 LATIN SMALL LETTER SCHWA
-    {0x02C6, "circumflex", {GlyphKind::Std, 195, 0, nullptr}}, // 215 MODIFIER LETTER CIRCUMFLEX ACCENT
-    {0x02C7, "caron", {GlyphKind::Std, 207, 0, nullptr}}, // 216 CARON
-    {0x02D8, "breve", {GlyphKind::Std, 198, 0, nullptr}}, // 217 BREVE
-    {0x02D9, "dotaccent", {GlyphKind::Std, 199, 0, nullptr}}, // 218 DOT ABOVE
-    {0x02DA, "ring", {GlyphKind::Std, 202, 0, nullptr}}, // 219 RING ABOVE
-    {0x02DB, "ogonek", {GlyphKind::Std, 206, 0, nullptr}}, // 220 OGONEK
-    {0x02DC, "tilde", {GlyphKind::Std, 196, 0, nullptr}}, // 221 SMALL TILDE
-    {0x02DD, "hungarumlaut", {GlyphKind::Std, 205, 0, nullptr}}, // 222 DOUBLE ACUTE ACCENT
-    {0x02C9, "uni02C9", {GlyphKind::Std, 197, 0, nullptr}}, // 223 MODIFIER LETTER MACRON
+    {0x0108, "Ccircumflex", {GlyphKind::AcH, 195, 67, nullptr}}, // 205 LATIN CAPITAL LETTER C WITH CIRCUMFLEX
+    {0x0109, "ccircumflex", {GlyphKind::AcL, 195, 99, nullptr}}, // 206 LATIN SMALL LETTER C WITH CIRCUMFLEX
+    {0x011C, "Gcircumflex", {GlyphKind::AcH, 195, 71, nullptr}}, // 207 LATIN CAPITAL LETTER G WITH CIRCUMFLEX
+    {0x011D, "gcircumflex", {GlyphKind::AcL, 195, 103, nullptr}}, // 208 LATIN SMALL LETTER G WITH CIRCUMFLEX
+    {0x0124, "Hcircumflex", {GlyphKind::AcH, 195, 72, nullptr}}, // 209 LATIN CAPITAL LETTER H WITH CIRCUMFLEX
+    {0x0125, "hcircumflex", {GlyphKind::AcH, 195, 104, nullptr}}, // 210 LATIN SMALL LETTER H WITH CIRCUMFLEX
+    {0x0134, "Jcircumflex", {GlyphKind::AcH, 195, 74, nullptr}}, // 211 LATIN CAPITAL LETTER J WITH CIRCUMFLEX
+    {0x0135, "jcircumflex", {GlyphKind::AcC, 195, 106, "0 .05"}}, // 212 LATIN SMALL LETTER J WITH CIRCUMFLEX
+    {0x015C, "Scircumflex", {GlyphKind::AcH, 195, 83, nullptr}}, // 213 LATIN CAPITAL LETTER S WITH CIRCUMFLEX
+    {0x015D, "scircumflex", {GlyphKind::AcL, 195, 115, nullptr}}, // 214 LATIN SMALL LETTER S WITH CIRCUMFLEX
+    {0x016C, "Ubreve", {GlyphKind::AcH, 198, 85, nullptr}}, // 215 LATIN CAPITAL LETTER U WITH BREVE
+    {0x016D, "ubreve", {GlyphKind::AcL, 198, 117, nullptr}}, // 216 LATIN SMALL LETTER U WITH BREVE
+    {0x0174, "Wcircumflex", {GlyphKind::AcH, 195, 87, nullptr}}, // 217 LATIN CAPITAL LETTER W WITH CIRCUMFLEX
+    {0x0175, "wcircumflex", {GlyphKind::AcL, 195, 119, nullptr}}, // 218 LATIN SMALL LETTER W WITH CIRCUMFLEX
+    {0x0176, "Ycircumflex", {GlyphKind::AcH, 195, 89, nullptr}}, // 219 LATIN CAPITAL LETTER Y WITH CIRCUMFLEX
+    {0x0177, "ycircumflex", {GlyphKind::AcL, 195, 121, nullptr}}, // 220 LATIN SMALL LETTER Y WITH CIRCUMFLEX
+    {0x0128, "Itilde", {GlyphKind::AcH, 196, 73, nullptr}}, // 221 LATIN CAPITAL LETTER I WITH TILDE
+    {0x0129, "itilde", {GlyphKind::AcL, 196, 245, nullptr}}, // 222 LATIN SMALL LETTER I WITH TILDE
+    {0x0168, "Utilde", {GlyphKind::AcH, 196, 85, nullptr}}, // 223 LATIN CAPITAL LETTER U WITH TILDE
+    {0x0169, "utilde", {GlyphKind::AcL, 196, 117, nullptr}}, // 224 LATIN SMALL LETTER U WITH TILDE
+    {0x012C, "Ibreve", {GlyphKind::AcH, 198, 73, nullptr}}, // 225 LATIN CAPITAL LETTER I WITH BREVE
+    {0x012D, "ibreve", {GlyphKind::AcL, 198, 245, nullptr}}, // 226 LATIN SMALL LETTER I WITH BREVE
+    {0x014E, "Obreve", {GlyphKind::AcH, 198, 79, nullptr}}, // 227 LATIN CAPITAL LETTER O WITH BREVE
+    {0x014F, "obreve", {GlyphKind::AcL, 198, 111, nullptr}}, // 228 LATIN SMALL LETTER O WITH BREVE
+    {0x0114, "Ebreve", {GlyphKind::AcH, 198, 69, nullptr}}, // 229 LATIN CAPITAL LETTER E WITH BREVE
+    {0x0115, "ebreve", {GlyphKind::AcL, 198, 101, nullptr}}, // 230 LATIN SMALL LETTER E WITH BREVE
+    {0x01CD, nullptr, {GlyphKind::AcH, 207, 65, nullptr}}, // 231 LATIN CAPITAL LETTER A WITH CARON
+    {0x01CE, nullptr, {GlyphKind::AcL, 207, 97, nullptr}}, // 232 LATIN SMALL LETTER A WITH CARON
+    {0x01CF, nullptr, {GlyphKind::AcH, 207, 73, nullptr}}, // 233 LATIN CAPITAL LETTER I WITH CARON
+    {0x01D0, nullptr, {GlyphKind::AcL, 207, 245, nullptr}}, // 234 LATIN SMALL LETTER I WITH CARON
+    {0x01D1, nullptr, {GlyphKind::AcH, 207, 79, nullptr}}, // 235 LATIN CAPITAL LETTER O WITH CARON
+    {0x01D2, nullptr, {GlyphKind::AcL, 207, 111, nullptr}}, // 236 LATIN SMALL LETTER O WITH CARON
+    {0x01D3, nullptr, {GlyphKind::AcH, 207, 85, nullptr}}, // 237 LATIN CAPITAL LETTER U WITH CARON
+    {0x01D4, nullptr, {GlyphKind::AcL, 207, 117, nullptr}}, // 238 LATIN SMALL LETTER U WITH CARON
+    {0x018F, nullptr, {GlyphKind::Turned, 101, 0, ".6 .62 1.1 1.45"}}, // 239 LATIN CAPITAL LETTER SCHWA
+    {0x0259, nullptr, {GlyphKind::Turned, 101, 0, ".6 .44 1 1"}}, // 240 LATIN SMALL LETTER SCHWA
+    {0x02C6, "circumflex", {GlyphKind::Std, 195, 0, nullptr}}, // 241 MODIFIER LETTER CIRCUMFLEX ACCENT
+    {0x02C7, "caron", {GlyphKind::Std, 207, 0, nullptr}}, // 242 CARON
+    {0x02D8, "breve", {GlyphKind::Std, 198, 0, nullptr}}, // 243 BREVE
+    {0x02D9, "dotaccent", {GlyphKind::Std, 199, 0, nullptr}}, // 244 DOT ABOVE
+    {0x02DA, "ring", {GlyphKind::Std, 202, 0, nullptr}}, // 245 RING ABOVE
+    {0x02DB, "ogonek", {GlyphKind::Std, 206, 0, nullptr}}, // 246 OGONEK
+    {0x02DC, "tilde", {GlyphKind::Std, 196, 0, nullptr}}, // 247 SMALL TILDE
+    {0x02DD, "hungarumlaut", {GlyphKind::Std, 205, 0, nullptr}}, // 248 DOUBLE ACUTE ACCENT
+    {0x02C9, "uni02C9", {GlyphKind::Std, 197, 0, nullptr}}, // 249 MODIFIER LETTER MACRON
 };
 
 constexpr CatalogueGlyph kFont4[] = {
@@ -550,7 +577,8 @@ constexpr Span<CatalogueGlyph> kFonts[] = {
     {kFont5, sizeof kFont5 / sizeof kFont5[0]},
 };
 
-// Every character of the catalogue with its font and code, by character.
+// Every glyph of the catalogue with its font and code, by character and then font
+// (the first font of a character is its own; a later one holds it as well).
 constexpr CatalogueEntry kIndex[] = {
     {0x00A0, 1, 128}, {0x00A1, 1, 129}, {0x00A2, 1, 130}, {0x00A3, 1, 131},
     {0x00A4, 1, 132}, {0x00A5, 1, 133}, {0x00A6, 1, 134}, {0x00A7, 1, 135},
@@ -560,129 +588,135 @@ constexpr CatalogueEntry kIndex[] = {
     {0x00B4, 1, 148}, {0x00B5, 1, 149}, {0x00B6, 1, 150}, {0x00B7, 1, 151},
     {0x00B8, 1, 152}, {0x00B9, 1, 153}, {0x00BA, 1, 154}, {0x00BB, 1, 155},
     {0x00BC, 1, 156}, {0x00BD, 1, 157}, {0x00BE, 1, 158}, {0x00BF, 1, 159},
-    {0x00C0, 1, 160}, {0x00C1, 1, 161}, {0x00C2, 1, 162}, {0x00C3, 1, 163},
-    {0x00C4, 1, 164}, {0x00C5, 1, 165}, {0x00C6, 1, 166}, {0x00C7, 1, 167},
-    {0x00C8, 1, 168}, {0x00C9, 1, 169}, {0x00CA, 1, 170}, {0x00CB, 1, 171},
-    {0x00CC, 1, 172}, {0x00CD, 1, 173}, {0x00CE, 1, 174}, {0x00CF, 1, 175},
-    {0x00D0, 1, 176}, {0x00D1, 1, 177}, {0x00D2, 1, 178}, {0x00D3, 1, 179},
-    {0x00D4, 1, 180}, {0x00D5, 1, 181}, {0x00D6, 1, 182}, {0x00D7, 1, 183},
-    {0x00D8, 1, 184}, {0x00D9, 1, 185}, {0x00DA, 1, 186}, {0x00DB, 1, 187},
-    {0x00DC, 1, 188}, {0x00DD, 1, 189}, {0x00DE, 1, 190}, {0x00DF, 1, 191},
-    {0x00E0, 1, 192}, {0x00E1, 1, 193}, {0x00E2, 1, 194}, {0x00E3, 1, 195},
-    {0x00E4, 1, 196}, {0x00E5, 1, 197}, {0x00E6, 1, 198}, {0x00E7, 1, 199},
-    {0x00E8, 1, 200}, {0x00E9, 1, 201}, {0x00EA, 1, 202}, {0x00EB, 1, 203},
-    {0x00EC, 1, 204}, {0x00ED, 1, 205}, {0x00EE, 1, 206}, {0x00EF, 1, 207},
-    {0x00F0, 1, 208}, {0x00F1, 1, 209}, {0x00F2, 1, 210}, {0x00F3, 1, 211},
-    {0x00F4, 1, 212}, {0x00F5, 1, 213}, {0x00F6, 1, 214}, {0x00F7, 1, 215},
-    {0x00F8, 1, 216}, {0x00F9, 1, 217}, {0x00FA, 1, 218}, {0x00FB, 1, 219},
-    {0x00FC, 1, 220}, {0x00FD, 1, 221}, {0x00FE, 1, 222}, {0x00FF, 1, 223},
-    {0x0100, 2, 128}, {0x0101, 2, 129}, {0x0102, 2, 130}, {0x0103, 2, 131},
-    {0x0104, 2, 132}, {0x0105, 2, 133}, {0x0106, 2, 134}, {0x0107, 2, 135},
-    {0x0108, 2, 136}, {0x0109, 2, 137}, {0x010A, 2, 138}, {0x010B, 2, 139},
-    {0x010C, 2, 140}, {0x010D, 2, 141}, {0x010E, 2, 142}, {0x010F, 2, 143},
-    {0x0110, 2, 144}, {0x0111, 2, 145}, {0x0112, 2, 146}, {0x0113, 2, 147},
-    {0x0114, 2, 148}, {0x0115, 2, 149}, {0x0116, 2, 150}, {0x0117, 2, 151},
-    {0x0118, 2, 152}, {0x0119, 2, 153}, {0x011A, 2, 154}, {0x011B, 2, 155},
-    {0x011C, 2, 156}, {0x011D, 2, 157}, {0x011E, 2, 158}, {0x011F, 2, 159},
-    {0x0120, 2, 160}, {0x0121, 2, 161}, {0x0122, 2, 162}, {0x0123, 2, 163},
-    {0x0124, 2, 164}, {0x0125, 2, 165}, {0x0126, 2, 166}, {0x0127, 2, 167},
-    {0x0128, 2, 168}, {0x0129, 2, 169}, {0x012A, 2, 170}, {0x012B, 2, 171},
-    {0x012C, 2, 172}, {0x012D, 2, 173}, {0x012E, 2, 174}, {0x012F, 2, 175},
-    {0x0130, 2, 176}, {0x0131, 2, 177}, {0x0132, 2, 178}, {0x0133, 2, 179},
-    {0x0134, 2, 180}, {0x0135, 2, 181}, {0x0136, 2, 182}, {0x0137, 2, 183},
-    {0x0138, 3, 200}, {0x0139, 2, 184}, {0x013A, 2, 185}, {0x013B, 2, 186},
-    {0x013C, 2, 187}, {0x013D, 2, 188}, {0x013E, 2, 189}, {0x013F, 3, 203},
-    {0x0140, 3, 204}, {0x0141, 2, 190}, {0x0142, 2, 191}, {0x0143, 2, 192},
-    {0x0144, 2, 193}, {0x0145, 2, 194}, {0x0146, 2, 195}, {0x0147, 2, 196},
-    {0x0148, 2, 197}, {0x0149, 3, 201}, {0x014A, 2, 198}, {0x014B, 2, 199},
-    {0x014C, 2, 200}, {0x014D, 2, 201}, {0x014E, 2, 202}, {0x014F, 2, 203},
-    {0x0150, 2, 204}, {0x0151, 2, 205}, {0x0152, 2, 206}, {0x0153, 2, 207},
-    {0x0154, 2, 208}, {0x0155, 2, 209}, {0x0156, 2, 210}, {0x0157, 2, 211},
-    {0x0158, 2, 212}, {0x0159, 2, 213}, {0x015A, 2, 214}, {0x015B, 2, 215},
-    {0x015C, 2, 216}, {0x015D, 2, 217}, {0x015E, 2, 218}, {0x015F, 2, 219},
-    {0x0160, 2, 220}, {0x0161, 2, 221}, {0x0162, 2, 222}, {0x0163, 2, 223},
-    {0x0164, 2, 224}, {0x0165, 2, 225}, {0x0166, 2, 226}, {0x0167, 2, 227},
-    {0x0168, 2, 228}, {0x0169, 2, 229}, {0x016A, 2, 230}, {0x016B, 2, 231},
-    {0x016C, 2, 232}, {0x016D, 2, 233}, {0x016E, 2, 234}, {0x016F, 2, 235},
-    {0x0170, 2, 236}, {0x0171, 2, 237}, {0x0172, 2, 238}, {0x0173, 2, 239},
-    {0x0174, 2, 240}, {0x0175, 2, 241}, {0x0176, 2, 242}, {0x0177, 2, 243},
-    {0x0178, 2, 244}, {0x0179, 2, 245}, {0x017A, 2, 246}, {0x017B, 2, 247},
-    {0x017C, 2, 248}, {0x017D, 2, 249}, {0x017E, 2, 250}, {0x017F, 3, 202},
-    {0x018F, 3, 213}, {0x0192, 1, 224}, {0x01CD, 3, 205}, {0x01CE, 3, 206},
-    {0x01CF, 3, 207}, {0x01D0, 3, 208}, {0x01D1, 3, 209}, {0x01D2, 3, 210},
-    {0x01D3, 3, 211}, {0x01D4, 3, 212}, {0x0218, 2, 251}, {0x0219, 2, 252},
-    {0x021A, 2, 253}, {0x021B, 2, 254}, {0x0259, 3, 214}, {0x02C6, 3, 215},
-    {0x02C7, 3, 216}, {0x02C9, 3, 223}, {0x02D8, 3, 217}, {0x02D9, 3, 218},
-    {0x02DA, 3, 219}, {0x02DB, 3, 220}, {0x02DC, 3, 221}, {0x02DD, 3, 222},
-    {0x0384, 3, 128}, {0x0385, 3, 129}, {0x0386, 3, 130}, {0x0387, 3, 199},
-    {0x0388, 3, 131}, {0x0389, 3, 132}, {0x038A, 3, 133}, {0x038C, 3, 134},
-    {0x038E, 3, 135}, {0x038F, 3, 136}, {0x0390, 3, 137}, {0x0391, 3, 138},
-    {0x0392, 3, 139}, {0x0393, 3, 140}, {0x0394, 3, 141}, {0x0395, 3, 142},
-    {0x0396, 3, 143}, {0x0397, 3, 144}, {0x0398, 3, 145}, {0x0399, 3, 146},
-    {0x039A, 3, 147}, {0x039B, 3, 148}, {0x039C, 3, 149}, {0x039D, 3, 150},
-    {0x039E, 3, 151}, {0x039F, 3, 152}, {0x03A0, 3, 153}, {0x03A1, 3, 154},
-    {0x03A3, 3, 155}, {0x03A4, 3, 156}, {0x03A5, 3, 157}, {0x03A6, 3, 158},
-    {0x03A7, 3, 159}, {0x03A8, 3, 160}, {0x03A9, 3, 161}, {0x03AA, 3, 162},
-    {0x03AB, 3, 163}, {0x03AC, 3, 164}, {0x03AD, 3, 165}, {0x03AE, 3, 166},
-    {0x03AF, 3, 167}, {0x03B0, 3, 168}, {0x03B1, 3, 169}, {0x03B2, 3, 170},
-    {0x03B3, 3, 171}, {0x03B4, 3, 172}, {0x03B5, 3, 173}, {0x03B6, 3, 174},
-    {0x03B7, 3, 175}, {0x03B8, 3, 176}, {0x03B9, 3, 177}, {0x03BA, 3, 178},
-    {0x03BB, 3, 179}, {0x03BC, 3, 180}, {0x03BD, 3, 181}, {0x03BE, 3, 182},
-    {0x03BF, 3, 183}, {0x03C0, 3, 184}, {0x03C1, 3, 185}, {0x03C2, 3, 186},
-    {0x03C3, 3, 187}, {0x03C4, 3, 188}, {0x03C5, 3, 189}, {0x03C6, 3, 190},
-    {0x03C7, 3, 191}, {0x03C8, 3, 192}, {0x03C9, 3, 193}, {0x03CA, 3, 194},
-    {0x03CB, 3, 195}, {0x03CC, 3, 196}, {0x03CD, 3, 197}, {0x03CE, 3, 198},
-    {0x03D1, 5, 196}, {0x03D2, 5, 199}, {0x03D5, 5, 197}, {0x03D6, 5, 198},
-    {0x0400, 4, 128}, {0x0401, 4, 129}, {0x0402, 4, 130}, {0x0403, 4, 131},
-    {0x0404, 4, 132}, {0x0405, 4, 133}, {0x0406, 4, 134}, {0x0407, 4, 135},
-    {0x0408, 4, 136}, {0x0409, 4, 137}, {0x040A, 4, 138}, {0x040B, 4, 139},
-    {0x040C, 4, 140}, {0x040D, 4, 141}, {0x040E, 4, 142}, {0x040F, 4, 143},
-    {0x0410, 4, 144}, {0x0411, 4, 145}, {0x0412, 4, 146}, {0x0413, 4, 147},
-    {0x0414, 4, 148}, {0x0415, 4, 149}, {0x0416, 4, 150}, {0x0417, 4, 151},
-    {0x0418, 4, 152}, {0x0419, 4, 153}, {0x041A, 4, 154}, {0x041B, 4, 155},
-    {0x041C, 4, 156}, {0x041D, 4, 157}, {0x041E, 4, 158}, {0x041F, 4, 159},
-    {0x0420, 4, 160}, {0x0421, 4, 161}, {0x0422, 4, 162}, {0x0423, 4, 163},
-    {0x0424, 4, 164}, {0x0425, 4, 165}, {0x0426, 4, 166}, {0x0427, 4, 167},
-    {0x0428, 4, 168}, {0x0429, 4, 169}, {0x042A, 4, 170}, {0x042B, 4, 171},
-    {0x042C, 4, 172}, {0x042D, 4, 173}, {0x042E, 4, 174}, {0x042F, 4, 175},
-    {0x0430, 4, 176}, {0x0431, 4, 177}, {0x0432, 4, 178}, {0x0433, 4, 179},
-    {0x0434, 4, 180}, {0x0435, 4, 181}, {0x0436, 4, 182}, {0x0437, 4, 183},
-    {0x0438, 4, 184}, {0x0439, 4, 185}, {0x043A, 4, 186}, {0x043B, 4, 187},
-    {0x043C, 4, 188}, {0x043D, 4, 189}, {0x043E, 4, 190}, {0x043F, 4, 191},
-    {0x0440, 4, 192}, {0x0441, 4, 193}, {0x0442, 4, 194}, {0x0443, 4, 195},
-    {0x0444, 4, 196}, {0x0445, 4, 197}, {0x0446, 4, 198}, {0x0447, 4, 199},
-    {0x0448, 4, 200}, {0x0449, 4, 201}, {0x044A, 4, 202}, {0x044B, 4, 203},
-    {0x044C, 4, 204}, {0x044D, 4, 205}, {0x044E, 4, 206}, {0x044F, 4, 207},
-    {0x0450, 4, 208}, {0x0451, 4, 209}, {0x0452, 4, 210}, {0x0453, 4, 211},
-    {0x0454, 4, 212}, {0x0455, 4, 213}, {0x0456, 4, 214}, {0x0457, 4, 215},
-    {0x0458, 4, 216}, {0x0459, 4, 217}, {0x045A, 4, 218}, {0x045B, 4, 219},
-    {0x045C, 4, 220}, {0x045D, 4, 221}, {0x045E, 4, 222}, {0x045F, 4, 223},
-    {0x0490, 4, 224}, {0x0491, 4, 225}, {0x2007, 1, 252}, {0x2009, 1, 253},
-    {0x2010, 1, 225}, {0x2011, 1, 226}, {0x2012, 1, 227}, {0x2013, 1, 228},
-    {0x2014, 1, 229}, {0x2015, 1, 230}, {0x2018, 1, 231}, {0x2019, 1, 232},
-    {0x201A, 1, 233}, {0x201B, 1, 234}, {0x201C, 1, 235}, {0x201D, 1, 236},
-    {0x201E, 1, 237}, {0x201F, 1, 238}, {0x2020, 1, 239}, {0x2021, 1, 240},
-    {0x2022, 1, 241}, {0x2026, 1, 242}, {0x202F, 1, 251}, {0x2030, 1, 243},
-    {0x2032, 1, 244}, {0x2033, 1, 245}, {0x2039, 1, 246}, {0x203A, 1, 247},
-    {0x2044, 1, 248}, {0x20AC, 1, 249}, {0x2111, 5, 192}, {0x2118, 5, 194},
-    {0x211C, 5, 193}, {0x2122, 1, 250}, {0x2126, 5, 195}, {0x2135, 5, 191},
-    {0x2190, 5, 128}, {0x2191, 5, 129}, {0x2192, 5, 130}, {0x2193, 5, 131},
-    {0x2194, 5, 132}, {0x21B5, 5, 133}, {0x21D0, 5, 134}, {0x21D1, 5, 135},
-    {0x21D2, 5, 136}, {0x21D3, 5, 137}, {0x21D4, 5, 138}, {0x2200, 5, 139},
-    {0x2202, 5, 140}, {0x2203, 5, 141}, {0x2205, 5, 142}, {0x2206, 5, 143},
-    {0x2207, 5, 144}, {0x2208, 5, 145}, {0x2209, 5, 146}, {0x220B, 5, 147},
-    {0x220F, 5, 148}, {0x2211, 5, 149}, {0x2212, 5, 150}, {0x2217, 5, 151},
-    {0x221A, 5, 152}, {0x221D, 5, 153}, {0x221E, 5, 154}, {0x2220, 5, 155},
-    {0x2227, 5, 156}, {0x2228, 5, 157}, {0x2229, 5, 158}, {0x222A, 5, 159},
-    {0x222B, 5, 160}, {0x2234, 5, 161}, {0x223C, 5, 162}, {0x2245, 5, 163},
-    {0x2248, 5, 164}, {0x2260, 5, 165}, {0x2261, 5, 166}, {0x2264, 5, 167},
-    {0x2265, 5, 168}, {0x2282, 5, 169}, {0x2283, 5, 170}, {0x2284, 5, 171},
-    {0x2286, 5, 172}, {0x2287, 5, 173}, {0x2295, 5, 174}, {0x2297, 5, 175},
-    {0x22A5, 5, 176}, {0x22C5, 5, 177}, {0x2308, 5, 178}, {0x2309, 5, 179},
-    {0x230A, 5, 180}, {0x230B, 5, 181}, {0x25CA, 5, 186}, {0x2660, 5, 187},
-    {0x2663, 5, 188}, {0x2665, 5, 189}, {0x2666, 5, 190}, {0x2713, 5, 200},
-    {0x2714, 5, 201}, {0x27E8, 5, 182}, {0x27E9, 5, 183}, {0x3008, 5, 184},
-    {0x3009, 5, 185},
+    {0x00C0, 1, 160}, {0x00C1, 1, 161}, {0x00C1, 2, 232}, {0x00C2, 1, 162},
+    {0x00C2, 2, 250}, {0x00C3, 1, 163}, {0x00C4, 1, 164}, {0x00C4, 2, 242},
+    {0x00C5, 1, 165}, {0x00C6, 1, 166}, {0x00C7, 1, 167}, {0x00C7, 2, 254},
+    {0x00C8, 1, 168}, {0x00C9, 1, 169}, {0x00C9, 2, 234}, {0x00CA, 1, 170},
+    {0x00CB, 1, 171}, {0x00CC, 1, 172}, {0x00CD, 1, 173}, {0x00CD, 2, 236},
+    {0x00CE, 1, 174}, {0x00CE, 2, 252}, {0x00CF, 1, 175}, {0x00D0, 1, 176},
+    {0x00D1, 1, 177}, {0x00D2, 1, 178}, {0x00D3, 1, 179}, {0x00D3, 2, 230},
+    {0x00D4, 1, 180}, {0x00D4, 2, 248}, {0x00D5, 1, 181}, {0x00D6, 1, 182},
+    {0x00D6, 2, 244}, {0x00D7, 1, 183}, {0x00D8, 1, 184}, {0x00D9, 1, 185},
+    {0x00DA, 1, 186}, {0x00DA, 2, 238}, {0x00DB, 1, 187}, {0x00DC, 1, 188},
+    {0x00DC, 2, 246}, {0x00DD, 1, 189}, {0x00DD, 2, 240}, {0x00DE, 1, 190},
+    {0x00DF, 1, 191}, {0x00DF, 2, 255}, {0x00E0, 1, 192}, {0x00E1, 1, 193},
+    {0x00E1, 2, 231}, {0x00E2, 1, 194}, {0x00E2, 2, 249}, {0x00E3, 1, 195},
+    {0x00E4, 1, 196}, {0x00E4, 2, 241}, {0x00E5, 1, 197}, {0x00E6, 1, 198},
+    {0x00E7, 1, 199}, {0x00E7, 2, 253}, {0x00E8, 1, 200}, {0x00E9, 1, 201},
+    {0x00E9, 2, 233}, {0x00EA, 1, 202}, {0x00EB, 1, 203}, {0x00EC, 1, 204},
+    {0x00ED, 1, 205}, {0x00ED, 2, 235}, {0x00EE, 1, 206}, {0x00EE, 2, 251},
+    {0x00EF, 1, 207}, {0x00F0, 1, 208}, {0x00F1, 1, 209}, {0x00F2, 1, 210},
+    {0x00F3, 1, 211}, {0x00F3, 2, 229}, {0x00F4, 1, 212}, {0x00F4, 2, 247},
+    {0x00F5, 1, 213}, {0x00F6, 1, 214}, {0x00F6, 2, 243}, {0x00F7, 1, 215},
+    {0x00F8, 1, 216}, {0x00F9, 1, 217}, {0x00FA, 1, 218}, {0x00FA, 2, 237},
+    {0x00FB, 1, 219}, {0x00FC, 1, 220}, {0x00FC, 2, 245}, {0x00FD, 1, 221},
+    {0x00FD, 2, 239}, {0x00FE, 1, 222}, {0x00FF, 1, 223}, {0x0100, 2, 128},
+    {0x0101, 2, 129}, {0x0102, 2, 130}, {0x0103, 2, 131}, {0x0104, 2, 132},
+    {0x0105, 2, 133}, {0x0106, 2, 134}, {0x0107, 2, 135}, {0x0108, 3, 205},
+    {0x0109, 3, 206}, {0x010A, 2, 136}, {0x010B, 2, 137}, {0x010C, 2, 138},
+    {0x010D, 2, 139}, {0x010E, 2, 140}, {0x010F, 2, 141}, {0x0110, 2, 142},
+    {0x0111, 2, 143}, {0x0112, 2, 144}, {0x0113, 2, 145}, {0x0114, 3, 229},
+    {0x0115, 3, 230}, {0x0116, 2, 146}, {0x0117, 2, 147}, {0x0118, 2, 148},
+    {0x0119, 2, 149}, {0x011A, 2, 150}, {0x011B, 2, 151}, {0x011C, 3, 207},
+    {0x011D, 3, 208}, {0x011E, 2, 152}, {0x011F, 2, 153}, {0x0120, 2, 154},
+    {0x0121, 2, 155}, {0x0122, 2, 156}, {0x0123, 2, 157}, {0x0124, 3, 209},
+    {0x0125, 3, 210}, {0x0126, 2, 158}, {0x0127, 2, 159}, {0x0128, 3, 221},
+    {0x0129, 3, 222}, {0x012A, 2, 160}, {0x012B, 2, 161}, {0x012C, 3, 225},
+    {0x012D, 3, 226}, {0x012E, 2, 162}, {0x012F, 2, 163}, {0x0130, 2, 164},
+    {0x0131, 2, 165}, {0x0132, 2, 166}, {0x0133, 2, 167}, {0x0134, 3, 211},
+    {0x0135, 3, 212}, {0x0136, 2, 168}, {0x0137, 2, 169}, {0x0138, 3, 200},
+    {0x0139, 2, 170}, {0x013A, 2, 171}, {0x013B, 2, 172}, {0x013C, 2, 173},
+    {0x013D, 2, 174}, {0x013E, 2, 175}, {0x013F, 3, 203}, {0x0140, 3, 204},
+    {0x0141, 2, 176}, {0x0142, 2, 177}, {0x0143, 2, 178}, {0x0144, 2, 179},
+    {0x0145, 2, 180}, {0x0146, 2, 181}, {0x0147, 2, 182}, {0x0148, 2, 183},
+    {0x0149, 3, 201}, {0x014A, 2, 184}, {0x014B, 2, 185}, {0x014C, 2, 186},
+    {0x014D, 2, 187}, {0x014E, 3, 227}, {0x014F, 3, 228}, {0x0150, 2, 188},
+    {0x0151, 2, 189}, {0x0152, 2, 190}, {0x0153, 2, 191}, {0x0154, 2, 192},
+    {0x0155, 2, 193}, {0x0156, 2, 194}, {0x0157, 2, 195}, {0x0158, 2, 196},
+    {0x0159, 2, 197}, {0x015A, 2, 198}, {0x015B, 2, 199}, {0x015C, 3, 213},
+    {0x015D, 3, 214}, {0x015E, 2, 200}, {0x015F, 2, 201}, {0x0160, 2, 202},
+    {0x0161, 2, 203}, {0x0162, 2, 204}, {0x0163, 2, 205}, {0x0164, 2, 206},
+    {0x0165, 2, 207}, {0x0166, 2, 208}, {0x0167, 2, 209}, {0x0168, 3, 223},
+    {0x0169, 3, 224}, {0x016A, 2, 210}, {0x016B, 2, 211}, {0x016C, 3, 215},
+    {0x016D, 3, 216}, {0x016E, 2, 212}, {0x016F, 2, 213}, {0x0170, 2, 214},
+    {0x0171, 2, 215}, {0x0172, 2, 216}, {0x0173, 2, 217}, {0x0174, 3, 217},
+    {0x0175, 3, 218}, {0x0176, 3, 219}, {0x0177, 3, 220}, {0x0178, 2, 218},
+    {0x0179, 2, 219}, {0x017A, 2, 220}, {0x017B, 2, 221}, {0x017C, 2, 222},
+    {0x017D, 2, 223}, {0x017E, 2, 224}, {0x017F, 3, 202}, {0x018F, 3, 239},
+    {0x0192, 1, 224}, {0x01CD, 3, 231}, {0x01CE, 3, 232}, {0x01CF, 3, 233},
+    {0x01D0, 3, 234}, {0x01D1, 3, 235}, {0x01D2, 3, 236}, {0x01D3, 3, 237},
+    {0x01D4, 3, 238}, {0x0218, 2, 225}, {0x0219, 2, 226}, {0x021A, 2, 227},
+    {0x021B, 2, 228}, {0x0259, 3, 240}, {0x02C6, 3, 241}, {0x02C7, 3, 242},
+    {0x02C9, 3, 249}, {0x02D8, 3, 243}, {0x02D9, 3, 244}, {0x02DA, 3, 245},
+    {0x02DB, 3, 246}, {0x02DC, 3, 247}, {0x02DD, 3, 248}, {0x0384, 3, 128},
+    {0x0385, 3, 129}, {0x0386, 3, 130}, {0x0387, 3, 199}, {0x0388, 3, 131},
+    {0x0389, 3, 132}, {0x038A, 3, 133}, {0x038C, 3, 134}, {0x038E, 3, 135},
+    {0x038F, 3, 136}, {0x0390, 3, 137}, {0x0391, 3, 138}, {0x0392, 3, 139},
+    {0x0393, 3, 140}, {0x0394, 3, 141}, {0x0395, 3, 142}, {0x0396, 3, 143},
+    {0x0397, 3, 144}, {0x0398, 3, 145}, {0x0399, 3, 146}, {0x039A, 3, 147},
+    {0x039B, 3, 148}, {0x039C, 3, 149}, {0x039D, 3, 150}, {0x039E, 3, 151},
+    {0x039F, 3, 152}, {0x03A0, 3, 153}, {0x03A1, 3, 154}, {0x03A3, 3, 155},
+    {0x03A4, 3, 156}, {0x03A5, 3, 157}, {0x03A6, 3, 158}, {0x03A7, 3, 159},
+    {0x03A8, 3, 160}, {0x03A9, 3, 161}, {0x03AA, 3, 162}, {0x03AB, 3, 163},
+    {0x03AC, 3, 164}, {0x03AD, 3, 165}, {0x03AE, 3, 166}, {0x03AF, 3, 167},
+    {0x03B0, 3, 168}, {0x03B1, 3, 169}, {0x03B2, 3, 170}, {0x03B3, 3, 171},
+    {0x03B4, 3, 172}, {0x03B5, 3, 173}, {0x03B6, 3, 174}, {0x03B7, 3, 175},
+    {0x03B8, 3, 176}, {0x03B9, 3, 177}, {0x03BA, 3, 178}, {0x03BB, 3, 179},
+    {0x03BC, 3, 180}, {0x03BD, 3, 181}, {0x03BE, 3, 182}, {0x03BF, 3, 183},
+    {0x03C0, 3, 184}, {0x03C1, 3, 185}, {0x03C2, 3, 186}, {0x03C3, 3, 187},
+    {0x03C4, 3, 188}, {0x03C5, 3, 189}, {0x03C6, 3, 190}, {0x03C7, 3, 191},
+    {0x03C8, 3, 192}, {0x03C9, 3, 193}, {0x03CA, 3, 194}, {0x03CB, 3, 195},
+    {0x03CC, 3, 196}, {0x03CD, 3, 197}, {0x03CE, 3, 198}, {0x03D1, 5, 196},
+    {0x03D2, 5, 199}, {0x03D5, 5, 197}, {0x03D6, 5, 198}, {0x0400, 4, 128},
+    {0x0401, 4, 129}, {0x0402, 4, 130}, {0x0403, 4, 131}, {0x0404, 4, 132},
+    {0x0405, 4, 133}, {0x0406, 4, 134}, {0x0407, 4, 135}, {0x0408, 4, 136},
+    {0x0409, 4, 137}, {0x040A, 4, 138}, {0x040B, 4, 139}, {0x040C, 4, 140},
+    {0x040D, 4, 141}, {0x040E, 4, 142}, {0x040F, 4, 143}, {0x0410, 4, 144},
+    {0x0411, 4, 145}, {0x0412, 4, 146}, {0x0413, 4, 147}, {0x0414, 4, 148},
+    {0x0415, 4, 149}, {0x0416, 4, 150}, {0x0417, 4, 151}, {0x0418, 4, 152},
+    {0x0419, 4, 153}, {0x041A, 4, 154}, {0x041B, 4, 155}, {0x041C, 4, 156},
+    {0x041D, 4, 157}, {0x041E, 4, 158}, {0x041F, 4, 159}, {0x0420, 4, 160},
+    {0x0421, 4, 161}, {0x0422, 4, 162}, {0x0423, 4, 163}, {0x0424, 4, 164},
+    {0x0425, 4, 165}, {0x0426, 4, 166}, {0x0427, 4, 167}, {0x0428, 4, 168},
+    {0x0429, 4, 169}, {0x042A, 4, 170}, {0x042B, 4, 171}, {0x042C, 4, 172},
+    {0x042D, 4, 173}, {0x042E, 4, 174}, {0x042F, 4, 175}, {0x0430, 4, 176},
+    {0x0431, 4, 177}, {0x0432, 4, 178}, {0x0433, 4, 179}, {0x0434, 4, 180},
+    {0x0435, 4, 181}, {0x0436, 4, 182}, {0x0437, 4, 183}, {0x0438, 4, 184},
+    {0x0439, 4, 185}, {0x043A, 4, 186}, {0x043B, 4, 187}, {0x043C, 4, 188},
+    {0x043D, 4, 189}, {0x043E, 4, 190}, {0x043F, 4, 191}, {0x0440, 4, 192},
+    {0x0441, 4, 193}, {0x0442, 4, 194}, {0x0443, 4, 195}, {0x0444, 4, 196},
+    {0x0445, 4, 197}, {0x0446, 4, 198}, {0x0447, 4, 199}, {0x0448, 4, 200},
+    {0x0449, 4, 201}, {0x044A, 4, 202}, {0x044B, 4, 203}, {0x044C, 4, 204},
+    {0x044D, 4, 205}, {0x044E, 4, 206}, {0x044F, 4, 207}, {0x0450, 4, 208},
+    {0x0451, 4, 209}, {0x0452, 4, 210}, {0x0453, 4, 211}, {0x0454, 4, 212},
+    {0x0455, 4, 213}, {0x0456, 4, 214}, {0x0457, 4, 215}, {0x0458, 4, 216},
+    {0x0459, 4, 217}, {0x045A, 4, 218}, {0x045B, 4, 219}, {0x045C, 4, 220},
+    {0x045D, 4, 221}, {0x045E, 4, 222}, {0x045F, 4, 223}, {0x0490, 4, 224},
+    {0x0491, 4, 225}, {0x2007, 1, 252}, {0x2009, 1, 253}, {0x2010, 1, 225},
+    {0x2011, 1, 226}, {0x2012, 1, 227}, {0x2013, 1, 228}, {0x2014, 1, 229},
+    {0x2015, 1, 230}, {0x2018, 1, 231}, {0x2019, 1, 232}, {0x201A, 1, 233},
+    {0x201B, 1, 234}, {0x201C, 1, 235}, {0x201D, 1, 236}, {0x201E, 1, 237},
+    {0x201F, 1, 238}, {0x2020, 1, 239}, {0x2021, 1, 240}, {0x2022, 1, 241},
+    {0x2026, 1, 242}, {0x202F, 1, 251}, {0x2030, 1, 243}, {0x2032, 1, 244},
+    {0x2033, 1, 245}, {0x2039, 1, 246}, {0x203A, 1, 247}, {0x2044, 1, 248},
+    {0x20AC, 1, 249}, {0x2111, 5, 192}, {0x2118, 5, 194}, {0x211C, 5, 193},
+    {0x2122, 1, 250}, {0x2126, 5, 195}, {0x2135, 5, 191}, {0x2190, 5, 128},
+    {0x2191, 5, 129}, {0x2192, 5, 130}, {0x2193, 5, 131}, {0x2194, 5, 132},
+    {0x21B5, 5, 133}, {0x21D0, 5, 134}, {0x21D1, 5, 135}, {0x21D2, 5, 136},
+    {0x21D3, 5, 137}, {0x21D4, 5, 138}, {0x2200, 5, 139}, {0x2202, 5, 140},
+    {0x2203, 5, 141}, {0x2205, 5, 142}, {0x2206, 5, 143}, {0x2207, 5, 144},
+    {0x2208, 5, 145}, {0x2209, 5, 146}, {0x220B, 5, 147}, {0x220F, 5, 148},
+    {0x2211, 5, 149}, {0x2212, 5, 150}, {0x2217, 5, 151}, {0x221A, 5, 152},
+    {0x221D, 5, 153}, {0x221E, 5, 154}, {0x2220, 5, 155}, {0x2227, 5, 156},
+    {0x2228, 5, 157}, {0x2229, 5, 158}, {0x222A, 5, 159}, {0x222B, 5, 160},
+    {0x2234, 5, 161}, {0x223C, 5, 162}, {0x2245, 5, 163}, {0x2248, 5, 164},
+    {0x2260, 5, 165}, {0x2261, 5, 166}, {0x2264, 5, 167}, {0x2265, 5, 168},
+    {0x2282, 5, 169}, {0x2283, 5, 170}, {0x2284, 5, 171}, {0x2286, 5, 172},
+    {0x2287, 5, 173}, {0x2295, 5, 174}, {0x2297, 5, 175}, {0x22A5, 5, 176},
+    {0x22C5, 5, 177}, {0x2308, 5, 178}, {0x2309, 5, 179}, {0x230A, 5, 180},
+    {0x230B, 5, 181}, {0x25CA, 5, 186}, {0x2660, 5, 187}, {0x2663, 5, 188},
+    {0x2665, 5, 189}, {0x2666, 5, 190}, {0x2713, 5, 200}, {0x2714, 5, 201},
+    {0x27E8, 5, 182}, {0x27E9, 5, 183}, {0x3008, 5, 184}, {0x3009, 5, 185},
 };
 
 // clang-format on

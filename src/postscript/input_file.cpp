@@ -71,7 +71,8 @@ void InputFile::startReading(int codePage, bool extraGlyphs, bool latinFont) {
         decoder.emplace(encoding, latinTable(), kLatinSubstitute, charset);
         in.setDecoder(&*decoder);
     } else if (encoding != TextEncoding::CodePage || extraGlyphs) {
-        decoder.emplace(encoding, unicodeTable(codePage, extraGlyphs), kSubstituteByte, charset);
+        decoder.emplace(encoding, unicodeTable(codePage, extraGlyphs), kSubstituteByte, charset,
+                        extraGlyphs ? catalogueFontCodes() : nullptr);
         in.setDecoder(&*decoder);
     }
 }

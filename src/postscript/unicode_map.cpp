@@ -25,8 +25,11 @@ std::unique_ptr<uint16_t[]> buildTable(int codePage, bool catalogue) {
         table[c] = 0; // C1 control characters print nothing
     }
     if (catalogue) {
+        // A character's first entry is its own font.
         for (const CatalogueEntry& entry : catalogueIndex()) {
-            table[entry.character] = fontByte(entry.font, entry.code);
+            if (table[entry.character] == fontByte(0, kSubstituteByte)) {
+                table[entry.character] = fontByte(entry.font, entry.code);
+            }
         }
     }
     const char16_t* characters = codePageCharacters(codePage);
@@ -56,6 +59,22 @@ const uint16_t* unicodeTable(int codePage, bool catalogue) {
         table = buildTable(*known, catalogue);
     }
     return table.get();
+}
+
+const unsigned char* const* catalogueFontCodes() {
+    static const unsigned char* fonts[kMaxFonts] = {};
+    static const std::unique_ptr<unsigned char[]> codes = [] {
+        const auto count = static_cast<size_t>(catalogueFontCount());
+        std::unique_ptr<unsigned char[]> all(new unsigned char[count * 0x10000]());
+        for (const CatalogueEntry& entry : catalogueIndex()) {
+            all[(entry.font - 1u) * 0x10000 + entry.character] = entry.code;
+        }
+        for (size_t font = 1; font <= count && font < kMaxFonts; ++font) {
+            fonts[font] = all.get() + (font - 1) * 0x10000;
+        }
+        return all;
+    }();
+    return codes ? fonts : nullptr;
 }
 
 const char* const kLatinGlyphNames[128] = {

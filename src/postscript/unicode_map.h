@@ -18,6 +18,12 @@ inline constexpr unsigned char kSubstituteByte = 127;
 // everything else kSubstituteByte. Built once per code page and choice; never fails.
 const uint16_t* unicodeTable(int codePage, bool catalogue);
 
+// For each font below kMaxFonts, 65536 bytes: the code of each character in the glyph
+// catalogue's font of that number, 0 where it has none (null for font 0 and for numbers
+// without a font). What lets text that is in a font stay there for a character that font
+// holds too. Built once; never fails.
+const unsigned char* const* catalogueFontCodes();
+
 // What a font other than the glyph font prints for characters it has no glyph for.
 inline constexpr unsigned char kLatinSubstitute = '?';
 

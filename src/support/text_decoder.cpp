@@ -65,9 +65,20 @@ constexpr unsigned char controlFree(unsigned char b) {
 // it is a byte 128 to 255 of another font than the last one, counting the substitutes.
 struct FontByteWriter {
     const uint16_t* table;
+    const unsigned char* const* fontCodes; // may be null
     unsigned char substitute;
     unsigned char font;
     uint64_t unmappable;
+
+    // The entry of character c: the table's, or the font of the text so far where it holds c
+    // too and the table names another.
+    uint16_t entryOf(uint32_t c, uint16_t entry) const {
+        if ((entry & 0x80) != 0 && (entry >> 8) != font && fontCodes != nullptr &&
+            fontCodes[font] != nullptr && c < 0x10000 && fontCodes[font][c] != 0) {
+            return fontByte(font, fontCodes[font][c]);
+        }
+        return entry;
+    }
 
     // Writes the entry's byte at w; returns the position after it.
     unsigned char* put(unsigned char* w, uint16_t entry) {
@@ -88,7 +99,7 @@ struct FontByteWriter {
             *w = 0;
             return w + 1;
         }
-        return put(w, c < 0x10000 ? table[c] : substitute);
+        return put(w, c < 0x10000 ? entryOf(c, table[c]) : substitute);
     }
 };
 
@@ -251,8 +262,9 @@ bool utf8Locale() {
 }
 
 TextDecoder::TextDecoder(TextEncoding encoding, const uint16_t* table, unsigned char substitute,
-                         const char32_t* charset)
-    : encoding_(encoding), table_(table), substitute_(substitute) {
+                         const char32_t* charset, const unsigned char* const* fontCodes)
+    : encoding_(encoding), table_(table), substitute_(substitute), charset_(charset),
+      fontCodes_(fontCodes) {
     if (encoding != TextEncoding::ByteCharset) {
         return;
     }
@@ -305,7 +317,7 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
     unsigned char* const start = w;
     // The writer keeps the table, the font and the count in locals: stores through w may
     // alias the members, which would otherwise be read and written again for every character.
-    FontByteWriter out{table_, substitute_, font_, 0};
+    FontByteWriter out{table_, fontCodes_, substitute_, font_, 0};
     while (r < stop) {
         // ASCII that stays as it is, up to the first other byte, a block at a time.
         const size_t kept =
@@ -365,7 +377,7 @@ size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* sto
     auto unitAt = [little](const unsigned char* p) {
         return little ? uint32_t(p[0] | (p[1] << 8)) : uint32_t((p[0] << 8) | p[1]);
     };
-    FontByteWriter out{table_, substitute_, font_, 0};
+    FontByteWriter out{table_, fontCodes_, substitute_, font_, 0};
     while (stop - r >= 2) {
         uint32_t c = unitAt(r);
         if (c >= 0xD800 && c <= 0xDBFF) {
@@ -403,7 +415,7 @@ size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* sto
 size_t TextDecoder::decodeByteCharset(const unsigned char* r, const unsigned char* stop,
                                       unsigned char* w) {
     unsigned char* const start = w;
-    FontByteWriter out{table_, substitute_, font_, 0};
+    FontByteWriter out{table_, fontCodes_, substitute_, font_, 0};
     while (r < stop) {
         if (plainAscii_) {
             // ASCII that stays as it is, a block at a time, as in UTF-8 text.
@@ -416,7 +428,8 @@ size_t TextDecoder::decodeByteCharset(const unsigned char* r, const unsigned cha
                 break;
             }
         }
-        w = out.put(w, byteOut_[*r++]);
+        const unsigned char b = *r++;
+        w = out.put(w, out.entryOf(charset_[b], byteOut_[b]));
     }
     unmappable_ += out.unmappable;
     font_ = out.font;

@@ -116,9 +116,12 @@ class TextDecoder {
 
     // table: 65536 entries (unused for CodePage); substitute: the byte of the characters
     // nothing can print; charset: for ByteCharset the 256 characters of the bytes (see
-    // byteCharset; a byte the set leaves undefined gets the substitute).
+    // byteCharset; a byte the set leaves undefined gets the substitute). fontCodes, unless
+    // null: for each font (null entries for none) 65536 bytes, the code of each character
+    // in that font or 0; a character the font of the text so far holds too is written in it
+    // rather than with a switch to the one the table names.
     TextDecoder(TextEncoding encoding, const uint16_t* table, unsigned char substitute,
-                const char32_t* charset = nullptr);
+                const char32_t* charset = nullptr, const unsigned char* const* fontCodes = nullptr);
 
     // Decodes the n bytes at data into out and returns the length written there; kCarry
     // bytes before data must be writable, and out must have room for outRoom(n) bytes. A
@@ -141,6 +144,8 @@ class TextDecoder {
     TextEncoding encoding_;
     const uint16_t* table_;
     unsigned char substitute_;
+    const char32_t* charset_;
+    const unsigned char* const* fontCodes_;
     unsigned char font_ = 0; // the font of the bytes 128 to 255 written last
     // ByteCharset: the table entry of each byte, and whether the set's ASCII bytes are ASCII
     // (copied a block at a time).

@@ -315,11 +315,11 @@ std::vector<std::string> switchedLines(const std::string& doc) {
 }
 
 TEST(UnicodeInput, FontSwitchesTakeNoCell) {
-    // ł is the catalogue's (font 2, code 191 in a Latin Extended-A font): its switch byte
+    // ł is the catalogue's (font 2, code 177 in the Latin Extended-A font): its switch byte
     // takes no cell when lines are wrapped, tabs expanded or widths counted, in a line held
     // whole and in one too long to hold (its parts read one after the other).
     const std::string l = "\u0142";
-    const std::string code = "\xBF";
+    const std::string code = "\xB1";
     auto repeat = [](const std::string& s, int n) {
         std::string out;
         for (int i = 0; i < n; ++i) {
@@ -343,6 +343,13 @@ TEST(UnicodeInput, FontSwitchesTakeNoCell) {
     EXPECT_EQ(pieces.back(), repeat(code, 80));
     r = testsupport::runQuillet({"-oout.ps", "wide.txt"}, dir.path());
     EXPECT_EQ(r.err, "wide.txt: 1 line was cut at the right margin (-W wraps it)\n");
+    // Polish in code page 437: ó is the code page's, but also in the Latin Extended-A font,
+    // so the line switches once.
+    dir.write("polish.txt", "Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144\n");
+    ASSERT_EQ(testsupport::runQuillet({"-oout.ps", "polish.txt"}, dir.path()).status, 0);
+    const std::string polish = readFile(dir.file("out.ps"));
+    EXPECT_NE(polish.find("\nB(Za)S2("), std::string::npos);
+    EXPECT_EQ(polish.find(")S", polish.find("\nB(Za)S2(") + 8), std::string::npos);
     r = testsupport::runQuillet({"-oout.ps", "-t4", "tabs.txt"}, dir.path());
     EXPECT_EQ(r.err, "");
     // The box-drawing line is font 0's again.

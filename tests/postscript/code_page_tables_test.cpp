@@ -115,9 +115,11 @@ TEST(CodePageTables, EveryEntryIsWellFormed) {
             SCOPED_TRACE("catalogue character " + std::to_string(glyph.character));
             expectWellFormed(glyph.recipe);
             EXPECT_TRUE(glyph.name == nullptr || std::isalpha(glyph.name[0]));
+            // Its own font is the first that holds it, and its code there draws it.
             const CatalogueEntry at = catalogueCode(glyph.character);
-            EXPECT_EQ(at.font, font);
-            EXPECT_EQ(catalogueFont(font).data[at.code - kCatalogueFirstCode].character,
+            EXPECT_LE(at.font, font);
+            EXPECT_GE(at.font, 1);
+            EXPECT_EQ(catalogueFont(at.font).data[at.code - kCatalogueFirstCode].character,
                       glyph.character);
         }
     }

@@ -268,4 +268,25 @@ TEST(TextInputDecoding, FirstBlockAndLongTextReadThroughTheDecoder) {
     EXPECT_EQ(decoder.unmappable(), 0u);
 }
 
+TEST(TextDecoder, ACharacterTheFontOfTheTextHoldsTooNeedsNoSwitch) {
+    // é is font 0's (130) and also in font 2 (144), beside ł (font 2 only).
+    std::vector<uint16_t> table = testTable();
+    std::vector<unsigned char> font2(0x10000, 0);
+    font2[0xE9] = 144;
+    font2[0x142] = 129;
+    const unsigned char* fontCodes[kMaxFonts] = {nullptr, nullptr, font2.data()};
+    for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::ByteCharset}) {
+        TextDecoder decoder(encoding, table.data(), 127, byteCharset("iso-8859-2"), fontCodes);
+        // é ł é: the second é stays in font 2; ─ is font 0's alone.
+        std::string text = encoding == TextEncoding::Utf8 ? "\xC3\xA9\xC5\x82\xC3\xA9\xE2\x94\x80"
+                                                          : "\xE9\xB3\xE9";
+        std::string buf(TextDecoder::kCarry, '\0');
+        buf += text;
+        std::string out(TextDecoder::outRoom(text.size()), '\0');
+        out.resize(decoder.decode(buf.data() + TextDecoder::kCarry, text.size(), true, out.data()));
+        EXPECT_EQ(out,
+                  encoding == TextEncoding::Utf8 ? "\x82\x03\x81\x90\x01\xC4" : "\x82\x03\x81\x90");
+    }
+}
+
 } // namespace
