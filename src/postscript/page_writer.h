@@ -58,6 +58,15 @@ class PageWriter {
     // One line slot showing the prefix and then the text from the left margin. The text has
     // kShortText readable bytes after it (the slack of a line buffer); n + prefixLen > 0.
     virtual void line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) = 0;
+    // line for text whose bytes carry overstrike marks (one per byte, kMarkBold and
+    // kMarkUnderline of postscript/overstrike.h; 0 for a font switch): each column shown once,
+    // so that its text copies out once, a bold one struck again a little to the right, an
+    // underlined one with a rule below it. A writer without marks shows the plain line.
+    virtual void markedLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
+                            const unsigned char* marks) {
+        (void)marks;
+        line(prefix, prefixLen, text, n);
+    }
     // One line slot with nothing shown.
     virtual void blankLine() = 0;
     // One line slot whose text comes in parts: the prefix, then lineText for each part (any

@@ -18,6 +18,7 @@
 // length.
 
 #include "postscript/input_file.h"
+#include "postscript/overstrike.h"
 #include "postscript/pdf_writer.h"
 #include "postscript/print_job.h"
 #include "postscript/ps_writer.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <string>
 #include <time.h>
+#include <vector>
 
 namespace {
 
@@ -347,6 +349,30 @@ template <class Writer> class Paginator {
     // range skips included), which each page starts in.
     bool switches_;
     unsigned char font_ = 0;
+    // Backspaces strike over (not in a file that looks binary, which prints as it is), and
+    // the marks of the line being printed: one per byte of the text at marksText_ (null
+    // when the line has none).
+    bool overstrike_;
+    std::vector<unsigned char> marks_;
+    std::vector<unsigned char> numberedMarks_;
+    const char* marksText_ = nullptr;
+    const unsigned char* marksOf_ = nullptr;
+    size_t marksLength_ = 0;
+    // The marks of the n bytes at text when they lie in the marked line and any is set, else
+    // null.
+    const unsigned char* marksFor(const char* text, uint32_t n) const {
+        if (marksText_ == nullptr || text < marksText_ ||
+            size_t(text - marksText_) + n > marksLength_) {
+            return nullptr;
+        }
+        const unsigned char* m = marksOf_ + (text - marksText_);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (m[i] != 0) {
+                return m;
+            }
+        }
+        return nullptr;
+    }
     bool pageOpen_ = false;    // startPage written, endPage not yet
     int64_t lineInPage_ = 0;   // slots used on the current page (a long line takes many)
     LineNumberText lineNo_;    // last printed line number
@@ -378,7 +404,8 @@ template <class Writer>
 Paginator<Writer>::Paginator(const PageLayout& layout, Writer& writer, PageState& pages,
                              const DocumentContext& context, InputFile& file)
     : l_(layout), writer_(writer), pages_(pages), file_(file), progress_(context.progress),
-      countInPlace_(context.progressInPlace), switches_(pages.fontSwitching) {
+      countInPlace_(context.progressInPlace), switches_(pages.fontSwitching),
+      overstrike_(!file.looksBinary) {
     // The name is centred between the date at the left and the time at the right.
     const uint64_t room =
         l_.headerNameRoom(std::max(std::strlen(file.dateText), std::strlen(file.timeText)));
@@ -501,7 +528,15 @@ template <class Writer> bool Paginator<Writer>::shadeLine() {
 }
 
 template <class Writer> void Paginator<Writer>::printLine() {
-    if (!skipping_ || l_.wordWrap) {
+    const bool decoded = file_.decoder.has_value();
+    marksText_ = nullptr;
+    if (overstrike_ && hasBackspace(line_.c_str(), line_.length(), decoded)) {
+        // The columns that result, with their tabs expanded.
+        resolveOverstrike(line_, marks_, decoded, switches_, l_.tabSize, font_);
+        marksText_ = line_.c_str();
+        marksOf_ = marks_.data();
+        marksLength_ = marks_.size();
+    } else if (!skipping_ || l_.wordWrap) {
         if (switches_ && switchCount(line_.c_str(), line_.length()) != 0) {
             expandTabsAroundSwitches(line_, l_.tabSize);
         } else {
@@ -522,6 +557,13 @@ template <class Writer> void Paginator<Writer>::printLine() {
         numbered_.assign(number, n);
         numbered_.append(line_.c_str(), line_.length());
         text = &numbered_;
+        if (marksText_ != nullptr) {
+            numberedMarks_.assign(n, 0);
+            numberedMarks_.insert(numberedMarks_.end(), marks_.begin(), marks_.end());
+            marksText_ = numbered_.c_str();
+            marksOf_ = numberedMarks_.data();
+            marksLength_ = numberedMarks_.size();
+        }
     }
     const uint32_t w = l_.prefixWidth;
     WholeText rest(text->c_str() + w, text->length() - w, switches_);
@@ -601,6 +643,9 @@ void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const 
         cells = 0;
     } else if (cells == 0) {
         writer_.blankLine();
+    } else if (const unsigned char* marks = marksFor(text, n)) {
+        writer_.markedLine(prefix, prefixLen, text, n, marks);
+        cells -= switches_ ? switchCount(text, n) : 0;
     } else {
         writer_.line(prefix, prefixLen, text, n);
         cells -= switches_ ? switchCount(text, n) : 0;

@@ -2,6 +2,8 @@
 
 #include "postscript/glyph_catalogue.h"
 #include "postscript/glyph_font.h"
+#include "postscript/overstrike.h"
+#include "postscript/ps_number.h"
 #include "postscript/ps_string.h"
 #include "postscript/unicode_map.h"
 #include "support/build_info.h"
@@ -194,6 +196,75 @@ void PostScriptWriter::endLine() {
     }
     out_.put(')');
     out_.write(kShow, sizeof kShow - 1);
+}
+
+void PostScriptWriter::markedLine(const char* prefix, uint32_t prefixLen, const char* text,
+                                  uint32_t n, const unsigned char* marks) {
+    const double size = layout_.fontSize;
+    bool open = false;      // a string is open
+    bool underline = false; // an underlined run is open (its start is on the stack)
+    const auto closeString = [&] {
+        if (open) {
+            out_.puts(")show ");
+            open = false;
+        }
+    };
+    const auto endUnderline = [&] {
+        closeString();
+        out_.puts("currentpoint pop 3 1 roll gsave newpath ");
+        putNumber(out_, storedLength(0.15 * size));
+        out_.puts(" sub moveto currentpoint exch pop lineto ");
+        putNumber(out_, storedLength(0.06 * size));
+        out_.puts(" setlinewidth stroke grestore\n");
+        underline = false;
+    };
+    out_.puts("xMin y moveto");
+    if (prefixLen != 0) {
+        out_.put('(');
+        writeStringBody(out_, prefix, prefixLen);
+        out_.puts(")show");
+    }
+    out_.put('\n');
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (switches_ && isFontSwitch(b)) {
+            closeString();
+            font_ = static_cast<unsigned char>(b - kFontSwitch);
+            out_.put('F');
+            out_.put(static_cast<char>('0' + font_));
+            out_.put(' ');
+            continue;
+        }
+        const unsigned char m = marks[i];
+        if ((m & kMarkUnderline) != 0 && !underline) {
+            closeString();
+            out_.puts("currentpoint ");
+            underline = true;
+        } else if ((m & kMarkUnderline) == 0 && underline) {
+            endUnderline();
+        }
+        if ((m & kMarkBold) != 0) {
+            closeString();
+            out_.put('(');
+            writeStringBody(out_, text + i, 1);
+            out_.puts(")dup show dup stringwidth pop neg ");
+            putNumber(out_, storedLength(0.05 * size));
+            out_.puts(" add 0 rmoveto show ");
+            putNumber(out_, storedLength(-0.05 * size));
+            out_.puts(" 0 rmoveto\n");
+            continue;
+        }
+        if (!open) {
+            out_.put('(');
+            open = true;
+        }
+        writeStringBody(out_, text + i, 1);
+    }
+    closeString();
+    if (underline) {
+        endUnderline();
+    }
+    out_.puts("/y y dy sub def\n");
 }
 
 void PostScriptWriter::writeSwitchedLine(const char* prefix, uint32_t prefixLen, const char* text,

@@ -23,6 +23,11 @@ class PostScriptWriter final : public DocumentWriter {
         }
         writePaddedStringThen(out_, prefix, prefixLen, text, n, kShow, sizeof kShow - 1);
     }
+    // The columns in strings as line shows them, a bold one shown twice (0.05 of the font
+    // size apart, so a reader takes the second for the same character), an underlined run
+    // with a rule 0.15 of the font size below the base line.
+    void markedLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
+                    const unsigned char* marks) override;
     void blankLine() override;
     void beginLine(const char* prefix, uint32_t prefixLen) override;
     void lineText(const char* text, size_t n) override;

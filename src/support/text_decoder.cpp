@@ -61,6 +61,18 @@ constexpr unsigned char controlFree(unsigned char b) {
     return b;
 }
 
+// Writes the byte of an ASCII character as controlFree gives it, a backspace as the pair
+// kDecodedBackspace (the overstrike of a line printer); returns the position after it.
+inline unsigned char* putAscii(unsigned char* w, unsigned char b) {
+    if (b == kBackspace) {
+        *w++ = static_cast<unsigned char>(kDecodedBackspace[0]);
+        *w++ = static_cast<unsigned char>(kDecodedBackspace[1]);
+        return w;
+    }
+    *w++ = controlFree(b);
+    return w;
+}
+
 // Writes the bytes of decoded characters: each through the table, after a font switch when
 // it is a byte 128 to 255 of another font than the last one, counting the substitutes.
 struct FontByteWriter {
@@ -296,11 +308,13 @@ size_t TextDecoder::decode(char* data, size_t n, bool end, char* into) {
     const unsigned char* stop = reinterpret_cast<unsigned char*>(data) + n;
     pendingLen_ = 0;
     switch (encoding_) {
-    case TextEncoding::CodePage:
+    case TextEncoding::CodePage: {
+        unsigned char* const begin = out;
         for (const unsigned char* r = from; r < stop; ++r) {
-            *out++ = controlFree(*r);
+            out = putAscii(out, *r);
         }
-        return static_cast<size_t>(stop - from);
+        return static_cast<size_t>(out - begin);
+    }
     case TextEncoding::Utf8:
         return decodeUtf8(from, stop, out, end);
     case TextEncoding::Utf16Le:
@@ -330,7 +344,7 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
         }
         const unsigned char b = *r;
         if (b < 0x80) {
-            *w++ = controlFree(b);
+            w = putAscii(w, b);
             ++r;
             continue;
         }
@@ -394,7 +408,7 @@ size_t TextDecoder::decodeUtf16(const unsigned char* r, const unsigned char* sto
         if (c >= 0xDC00 && c <= 0xDFFF) {
             w = out.character(w, 0x10000);
         } else if (c < 0x80) {
-            *w++ = controlFree(static_cast<unsigned char>(c));
+            w = putAscii(w, static_cast<unsigned char>(c));
         } else {
             w = out.character(w, c);
         }
@@ -427,6 +441,11 @@ size_t TextDecoder::decodeByteCharset(const unsigned char* r, const unsigned cha
             if (r == stop) {
                 break;
             }
+        }
+        if (charset_[*r] == kBackspace) {
+            w = putAscii(w, kBackspace);
+            ++r;
+            continue;
         }
         const unsigned char b = *r++;
         w = out.put(w, out.entryOf(charset_[b], byteOut_[b]));

@@ -95,6 +95,11 @@ inline constexpr int kMaxFonts = 8;
 constexpr bool isFontSwitch(unsigned char b) {
     return static_cast<unsigned>(b - kFontSwitch) < static_cast<unsigned>(kMaxFonts);
 }
+// A backspace (the overstrike of a line printer, "X\bX" bold and "_\bX" underlined) comes
+// out of decoding as the two bytes of kDecodedBackspace, since byte 8 alone is a glyph (or a
+// font switch) in decoded text.
+inline constexpr unsigned char kBackspace = 8;
+inline constexpr char kDecodedBackspace[2] = {0, 8};
 // A table entry: the font (below kMaxFonts) and the byte that print a character.
 constexpr uint16_t fontByte(int font, unsigned char byte) {
     return static_cast<uint16_t>(font << 8 | byte);
@@ -105,7 +110,8 @@ constexpr uint16_t fontByte(int font, unsigned char byte) {
 // character); characters above U+FFFF get the substitute byte. Every character whose byte is
 // the substitute is counted. Bytes that are not valid UTF-8 stay as they are (font 0).
 // Control characters keep their meaning (tab, line feed, form feed, carriage return, Ctrl-Z)
-// through the table. CodePage decoding only turns the control bytes that print nothing into
+// through the table, a backspace as kDecodedBackspace. CodePage decoding only turns the control
+// bytes that print nothing into
 // byte 0 (for code-page inputs of documents whose control bytes switch fonts). The bytes of
 // an 8-bit set become their characters, which then go through the table as those of UTF-8
 // text do.
