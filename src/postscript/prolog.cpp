@@ -40,7 +40,7 @@ void PostScriptWriter::writeProlog() {
     s.puts("}bind\ndef");
     s.puts("/out{xMin y moveto show/y y dy sub def}bind def\n");
     if (switches_) {
-        // Lines with font switches (see beginLine).
+        // Lines with font switches (see PostScriptWriter::beginLine).
         s.puts("/B{xMin y moveto}bind def/E{show/y y dy sub def}bind def");
         for (int font = 0; font <= catalogueFontCount(); ++font) {
             s.puts(font % 4 == 0 ? "\n/S" : "/S");

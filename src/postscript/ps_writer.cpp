@@ -172,12 +172,15 @@ void PostScriptWriter::blankLine() {
     out_.puts("blank\n");
 }
 
-// A line with font switches: B moves to the line's start, S<f> shows a string and switches
-// to font f, F<f> only switches, E shows the last string and moves down a line. A long line
-// of such a document always takes this form, as its parts may hold switches.
+// A line with font switches: at its first switch B moves to the line's start (the string
+// before it stays on the stack), S<f> shows a string and switches to font f, F<f> only
+// switches, E shows the last string and moves down a line. A line without switches is the
+// plain (text)out, so a long line written in parts is the same bytes as when it is whole:
+// whether a line switches fonts is known only at its first switch.
 void PostScriptWriter::beginLine(const char* prefix, uint32_t prefixLen) {
-    out_.puts(switches_ ? "B(" : "(");
+    out_.put('(');
     lineOpen_ = true;
+    lineMoved_ = false;
     writeStringBody(out_, prefix, prefixLen);
 }
 
@@ -190,7 +193,7 @@ void PostScriptWriter::lineText(const char* text, size_t n) {
 }
 
 void PostScriptWriter::endLine() {
-    if (switches_) {
+    if (lineMoved_) {
         out_.puts(lineOpen_ ? ")E\n" : "()E\n");
         return;
     }
@@ -292,7 +295,9 @@ void PostScriptWriter::writeSwitchedText(const char* text, size_t n) {
             return;
         }
         font_ = static_cast<unsigned char>(static_cast<unsigned char>(*stop) - kFontSwitch);
-        out_.puts(lineOpen_ ? ")S" : " F");
+        // A string is open at the line's first switch: beginLine opened it.
+        out_.puts(!lineMoved_ ? ")B S" : lineOpen_ ? ")S" : " F");
+        lineMoved_ = true;
         out_.put(static_cast<char>('0' + font_));
         lineOpen_ = false;
         text = stop + 1;

@@ -55,4 +55,5 @@ class PostScriptWriter final : public DocumentWriter {
     bool switches_ = false;  // lines carry font switches
     unsigned char font_ = 0; // the font the last switch chose
     bool lineOpen_ = false;  // a string of a line with switches is open
+    bool lineMoved_ = false; // the line had a switch: it is at its start and ends with E
 };

@@ -171,7 +171,7 @@ TEST_F(TextToQuillet, DocumentFormatCharsetDecidesHowTheTextIsRead) {
     const std::string utf8Text = "Gr\xC3\xB6\xC3\x9F"
                                  "e \xE2\x94\x80\n";
     // Read as UTF-8 the sharp s is the glyph catalogue's (font 1), the rest code page 437.
-    const std::string asUtf8 = "B(Gr\x94)S1(\xBF"
+    const std::string asUtf8 = "(Gr\x94)B S1(\xBF"
                                "e )S0(\xC4)E";
     const std::string asBytes = "(Gr\xC3\xB6\xC3\x9F"
                                 "e \xE2\x94\x80)";

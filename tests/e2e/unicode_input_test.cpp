@@ -112,7 +112,7 @@ TEST(UnicodeInput, CodePageDocumentsStayAsTheyWere) {
                                      12)),
               std::string::npos);
     // The Unicode text: the sharp s is Courier's own, from the catalogue's first font.
-    EXPECT_NE(mixed.find("B(Gr\x94)S1(\xBF"
+    EXPECT_NE(mixed.find("(Gr\x94)B S1(\xBF"
                          "e )S0(\xC9\xCD\xBB)E"),
               std::string::npos);
     // Another font: the bytes as they are, no glyph font, the font as it is.
@@ -293,19 +293,17 @@ TEST(UnicodeInput, WrappingAndTabsCountCharacters) {
 }
 
 // The text of each printed line of a document with font switches: the bytes of its strings
-// without the switches between them ("B(ab)S2(cd)E" gives "ab\x03cd"... without the switch:
-// "abcd").
+// without the switches between them ("(ab)B S2(cd)E" gives "abcd").
 std::vector<std::string> switchedLines(const std::string& doc) {
     std::vector<std::string> lines;
-    const std::regex switches("\\)S[0-9]( F[0-9])*\\(|^ ?F[0-9] ?");
+    const std::regex switches("\\)(B )?S[0-9]( F[0-9])*\\(");
     size_t at = doc.find("%%Page:");
     while (at != std::string::npos && at < doc.size()) {
         const size_t end = doc.find('\n', at);
         const std::string line = doc.substr(at, end - at);
         at = end == std::string::npos ? end : end + 1;
-        if (line.size() > 5 && line.compare(0, 2, "B(") == 0 &&
-            line.compare(line.size() - 2, 2, ")E") == 0) {
-            lines.push_back(std::regex_replace(line.substr(2, line.size() - 4), switches, ""));
+        if (line.size() > 3 && line[0] == '(' && line.compare(line.size() - 2, 2, ")E") == 0) {
+            lines.push_back(std::regex_replace(line.substr(1, line.size() - 3), switches, ""));
         } else if (line.size() > 4 && line[0] == '(' &&
                    line.compare(line.size() - 4, 4, ")out") == 0) {
             lines.push_back(line.substr(1, line.size() - 5));
@@ -348,8 +346,8 @@ TEST(UnicodeInput, FontSwitchesTakeNoCell) {
     dir.write("polish.txt", "Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144\n");
     ASSERT_EQ(testsupport::runQuillet({"-oout.ps", "polish.txt"}, dir.path()).status, 0);
     const std::string polish = readFile(dir.file("out.ps"));
-    EXPECT_NE(polish.find("\nB(Za)S2("), std::string::npos);
-    EXPECT_EQ(polish.find(")S", polish.find("\nB(Za)S2(") + 8), std::string::npos);
+    EXPECT_NE(polish.find("\n(Za)B S2("), std::string::npos);
+    EXPECT_EQ(polish.find(")S", polish.find("\n(Za)B S2(") + 9), std::string::npos);
     r = testsupport::runQuillet({"-oout.ps", "-t4", "tabs.txt"}, dir.path());
     EXPECT_EQ(r.err, "");
     // The box-drawing line is font 0's again.
