@@ -1,5 +1,7 @@
 #include "postscript/pdf_writer.h"
 
+#include "postscript/overstrike.h"
+
 #include "support/build_info.h"
 #include "support/text_decoder.h"
 
@@ -7,6 +9,8 @@
 #include <ctime>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -258,6 +262,73 @@ void PdfWriter::line(const char* prefix, uint32_t prefixLen, const char* text, u
     showText(text, n);
     content_.puts(")'\n");
     ++slot_;
+    if (streams_.streamSize() > kContentPiece) {
+        flushContent();
+    }
+}
+
+void PdfWriter::markedLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
+                           const unsigned char* marks) {
+    const PageLayout& l = layout_;
+    const double size = l.fontSize;
+    const double y = double(l.yTop) - double(slot_) * double(l.lineHeight);
+    content_.puts("T*(");
+    showText(prefix, prefixLen);
+    double x = double(l.xMin) + textWidth(prefixLen);
+    std::vector<std::pair<double, double>> rules; // the underlined runs' ends
+    double ruleFrom = -1;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (switches_ && isFontSwitch(static_cast<unsigned char>(text[i]))) {
+            showText(text + i, 1);
+            continue;
+        }
+        const unsigned char m = marks[i];
+        if ((m & kMarkUnderline) != 0 && ruleFrom < 0) {
+            ruleFrom = x;
+        } else if ((m & kMarkUnderline) == 0 && ruleFrom >= 0) {
+            rules.emplace_back(ruleFrom, x);
+            ruleFrom = -1;
+        }
+        if ((m & kMarkBold) != 0) {
+            // Back a cell less the offset after the first strike, then back the offset.
+            content_.puts(")Tj[(");
+            showText(text + i, 1);
+            content_.puts(")550(");
+            showText(text + i, 1);
+            content_.puts(")50]TJ(");
+        } else {
+            showText(text + i, 1);
+        }
+        x += textWidth(1);
+    }
+    if (ruleFrom >= 0) {
+        rules.emplace_back(ruleFrom, x);
+    }
+    content_.puts(")Tj\n");
+    ++slot_;
+    if (!rules.empty()) {
+        // Paths are drawn outside the text object; the next line goes on below this one.
+        content_.puts("ET q ");
+        content_.putNumber(storedLength(0.06 * size));
+        content_.puts(" w");
+        const double ruleY = y - 0.15 * size;
+        for (const auto& [from, to] : rules) {
+            content_.put(' ');
+            content_.putNumber(storedLength(from));
+            content_.put(' ');
+            content_.putNumber(storedLength(ruleY));
+            content_.puts(" m ");
+            content_.putNumber(storedLength(to));
+            content_.put(' ');
+            content_.putNumber(storedLength(ruleY));
+            content_.puts(" l");
+        }
+        content_.puts(" S Q BT ");
+        content_.putNumber(l.xMin);
+        content_.put(' ');
+        content_.putNumber(y);
+        content_.puts(" Td\n");
+    }
     if (streams_.streamSize() > kContentPiece) {
         flushContent();
     }

@@ -25,6 +25,11 @@ class PdfWriter final : public DocumentWriter {
     void beginPage(const PagePlace& place, const PageHeader* header) override;
     void grayBar() override;
     void line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) override;
+    // The columns as line shows them, a bold one shown twice (0.05 of the font size apart,
+    // which a reader takes as one character), underlined runs with a rule 0.15 of the font
+    // size below the base line, drawn after the line's text.
+    void markedLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
+                    const unsigned char* marks) override;
     void blankLine() override;
     void beginLine(const char* prefix, uint32_t prefixLen) override;
     void lineText(const char* text, size_t n) override;

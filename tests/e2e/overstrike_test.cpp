@@ -60,17 +60,27 @@ int darkIn(const testsupport::GrayPage& page, double dpi, double x0, double y0, 
 TEST(Overstrike, AManualPageCopiesOutOnceAndShowsBoldAndUnderline) {
     TempDir dir;
     // In UTF-8 (the copyright sign) and in plain ASCII: decoded text and bytes as they are.
-    for (const std::string& tail : std::vector<std::string>{"Copyright \xC2\xA9 2022\n", "end\n"}) {
-        SCOPED_TRACE(tail);
+    // Through both writers: the PostScript document, and the PDF written by quillet itself.
+    struct Run {
+        std::string tail;
+        const char* output;
+    };
+    for (const Run& run : std::vector<Run>{{"Copyright \xC2\xA9 2022\n", "out.ps"},
+                                           {"end\n", "out.ps"},
+                                           {"Copyright \xC2\xA9 2022\n", "out.pdf"}}) {
+        const std::string& tail = run.tail;
+        SCOPED_TRACE(tail + run.output);
         dir.write("ls.txt", bold("NAME") + "\nls - list directory\nplain\n" + bold("plain") +
                                 "\nunder\n" + underlined("under") + "\nls [" +
                                 underlined("OPTION") + "]... " + bold("-a") + ", " + bold("--all") +
                                 "\n" + tail);
-        ProgramResult r = runQuillet({"-oout.ps", "ls.txt"}, dir.path());
+        ProgramResult r = runQuillet({std::string("-o") + run.output, "ls.txt"}, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
-        const std::string doc = dir.file("out.ps");
-        EXPECT_EQ(testsupport::documentProblems(doc), "");
+        const std::string doc = dir.file(run.output);
+        if (std::string(run.output) == "out.ps") {
+            EXPECT_EQ(testsupport::documentProblems(doc), "");
+        }
         // Every character once.
         EXPECT_EQ(testsupport::pdfText(doc),
                   "NAME\nls - list directory\nplain\nplain\nunder\nunder\n"
