@@ -5,8 +5,10 @@
 // empty line (a word not starting with '-' gets one); the rest is the text file, printed
 // twice into one document through a real output file. Properties: no crash, status 0, the
 // document's "%%Page: " comments carry the ordinals 1, 2, 3 ... with the trailer's
-// "%%Pages: " giving their count, and with a line part (lines longer than it are printed
-// in parts) the document is the same as without, but for its creation date.
+// "%%Pages: " giving their count (a PDF, when --pdf is among the words: every entry of its
+// cross-reference table points at the start of its object, the trailer at the table), and
+// with a line part (lines longer than it are printed in parts) the document is the same as
+// without, but for its creation date (and a PDF's identifier).
 
 #include "fuzz_common.h"
 
@@ -64,8 +66,43 @@ void checkPageComments(const std::string& doc) {
     }
 }
 
-// The document without its "%%CreationDate: " line (the time of the run).
+// A PDF's cross-reference table: the offset after "startxref" is that of "xref", whose
+// entries 1 to N each give the offset where "n 0 obj" starts.
+void checkPdfStructure(const std::string& doc) {
+    if (doc.rfind("%PDF-1.4\n", 0) != 0 || doc.size() < 6 ||
+        doc.compare(doc.size() - 6, 6, "%%EOF\n") != 0) {
+        fuzz::fail("PDF without its header or end", doc.substr(0, 40));
+    }
+    const size_t start = doc.rfind("startxref\n");
+    size_t pos = start + 10;
+    const long xref = start == std::string::npos ? -1 : parseNumber(doc, pos);
+    if (xref < 0 || doc.compare(static_cast<size_t>(xref), 7, "xref\n0 ") != 0) {
+        fuzz::fail("startxref does not point at the cross-reference table");
+    }
+    pos = static_cast<size_t>(xref) + 7;
+    const long count = parseNumber(doc, pos);
+    pos += 1 + 20; // the line end, then entry 0
+    for (long n = 1; n < count; ++n, pos += 20) {
+        // Ten digits with leading zeros.
+        const long offset = std::strtol(doc.substr(pos, 10).c_str(), nullptr, 10);
+        const std::string object = std::to_string(n) + " 0 obj\n";
+        if (offset < 0 || doc.compare(static_cast<size_t>(offset), object.size(), object) != 0) {
+            fuzz::fail("a cross-reference entry does not point at its object",
+                       "object " + std::to_string(n));
+        }
+    }
+}
+
+// The document without its "%%CreationDate: " line (the time of the run), or a PDF with
+// its creation date and identifier blanked.
 std::string withoutCreationDate(std::string doc) {
+    for (const char* key : {"/CreationDate(", "/ID["}) {
+        const size_t at = doc.find(key);
+        if (at != std::string::npos) {
+            const size_t end = doc.find_first_of(")]", at);
+            doc.replace(at, end - at, end - at, '-');
+        }
+    }
     const size_t at = doc.find("%%CreationDate: ");
     if (at != std::string::npos) {
         doc.erase(at, doc.find('\n', at) + 1 - at);
@@ -115,7 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail("printing into a file failed");
     }
     const std::string doc = fuzz::readFile(output);
-    checkPageComments(doc);
+    if (options.pdf != 0) {
+        checkPdfStructure(doc);
+    } else {
+        checkPageComments(doc);
+    }
     if (const uint32_t part = data[0] >> 1) {
         const uint32_t defaultPart = setLinePartSize(part);
         const int status = printDocument(again, files);

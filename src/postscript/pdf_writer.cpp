@@ -14,15 +14,6 @@
 
 namespace {
 
-bool hasSwitch(const char* text, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        if (isFontSwitch(static_cast<unsigned char>(text[i]))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The character of the UTF-8 sequence at s (n bytes readable) and its length, or the byte
 // itself as a character with length 1 where no valid sequence starts.
 char32_t nextCharacter(const unsigned char* s, size_t n, size_t& len) {
@@ -250,21 +241,14 @@ void PdfWriter::grayBar() {
     content_.puts(" Td\n");
 }
 
+// Every line is "T*(text)Tj", so a line given in parts (beginLine, lineText, endLine) is the
+// same bytes as one given whole. A stream ends after a line once it holds kContentPiece
+// bytes, and inside a line only past twice that (a line of megabytes): a line short enough to
+// be given whole never reaches that inside, so both ways end their streams alike.
 void PdfWriter::line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
-    if (switches_ && hasSwitch(text, n)) {
-        beginLine(prefix, prefixLen);
-        lineText(text, n);
-        endLine();
-        return;
-    }
-    content_.put('(');
-    showText(prefix, prefixLen);
-    showText(text, n);
-    content_.puts(")'\n");
-    ++slot_;
-    if (streams_.streamSize() > kContentPiece) {
-        flushContent();
-    }
+    beginLine(prefix, prefixLen);
+    lineText(text, n);
+    endLine();
 }
 
 void PdfWriter::markedLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n,
@@ -350,7 +334,7 @@ void PdfWriter::lineText(const char* text, size_t n) {
         showText(text, part);
         text += part;
         n -= part;
-        if (streams_.streamSize() > kContentPiece) {
+        if (streams_.streamSize() > 2 * kContentPiece) {
             // The text goes on in the next stream, where the last one left it.
             content_.puts(")Tj\n");
             flushContent();
@@ -362,6 +346,9 @@ void PdfWriter::lineText(const char* text, size_t n) {
 void PdfWriter::endLine() {
     content_.puts(")Tj\n");
     ++slot_;
+    if (streams_.streamSize() > kContentPiece) {
+        flushContent();
+    }
 }
 
 void PdfWriter::endPage(const PagePlace& place, bool footer, bool sheetEnds) {
