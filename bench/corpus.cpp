@@ -1,6 +1,8 @@
 #include "corpus.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace bench {
 
@@ -39,6 +41,32 @@ static_assert(std::size(kHighUtf8) == std::size(kHighBytes));
 
 constexpr size_t kMaxLine = 120;
 
+// One sentence of each language of the languages corpus, its words the corpus's words.
+const char* const kSentences[] = {
+    "Victor jagt zwölf Boxkämpfer quer über den großen Sylter Deich, während Äpfel fallen",
+    "Voix ambiguë d'un cœur qui, au zéphyr, préfère les jattes de kiwis; où êtes-vous, élève ?",
+    "El veloz murciélago hindú comía feliz cardillo y kiwi; la cigüeña tocaba el saxofón",
+    "À noite, vovô Kowalsky vê o ímã cair no pé do pinguim queixoso e vovó põe açúcar no chá",
+    "Quel vituperabile xenofobo zelante assaggia il whisky ed esclama: alleluja! Perché né più",
+    "Høj bly gom vandt fræk sexquiz på wc, og så gik Åse hjem til Ærø",
+    "Flygande bäckasiner söka hwila på mjuka tuvor; Yxmördaren Julia Blomqvist",
+    "Kæmi ný öxi hér, ykist þjófum nú bæði víl og ádrepa",
+    "Pchnąć w tę łódź jeża lub ośm skrzyń fig; Zażółć gęślą jaźń, źdźbło",
+    "Příliš žluťoučký kůň úpěl ďábelské ódy; Nechť již hříšné saxofony ďáblů rozezvučí síň",
+    "Árvíztűrő tükörfúrógép; Jó foxim és don Quijote húszwattos lámpánál ülve egy pár bűvös cipőt",
+    "Înjurând pițigăiat, zoofobul comandă vexat whisky și tequila; Șapte țânțari",
+    "Pijamalı hasta yağız şoföre çabucak güvendi; İstanbul'da ılık bir gün",
+    "Įlinkdama fechtuotojo špaga sublykčiojusi pragręžė apvalų arbūzą",
+    "Glāžšķūņa rūķīši dzērumā čiepj Baha koncertflīģeļu vākus",
+    "Gojazni đačić s biciklom drži hmelj i finu vatu u džepu nošnje",
+    "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία· Τάχιστη αλώπηξ βαφής ψημένη γη, δρασκελίζει υπέρ νωθρού "
+    "κυνός",
+    "Съешь же ещё этих мягких французских булок, да выпей чаю; В чащах юга жил бы цитрус",
+    "Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів! Жебракують філософи",
+    "Ах, чудна българска земьо, полюшвай цъфтящи жита; Жълтата дюля беше щастлива",
+    "Љубазни фењерџија чађавог лица хоће да ми покаже штос; Џаба што си ђак",
+};
+
 } // namespace
 
 // splitmix64: small, fast and fully specified.
@@ -71,7 +99,45 @@ void CorpusWriter::append(std::string& out, const char* text) {
     }
 }
 
+void CorpusWriter::appendLanguageLine(std::string& out) {
+    if (below(100) < 6) {
+        out += '\n';
+        return;
+    }
+    const std::string sentence = kSentences[below(std::size(kSentences))];
+    // The sentence's words from a random one on, round and round, up to the line's length.
+    std::vector<std::string> words;
+    for (size_t at = 0; at < sentence.size();) {
+        const size_t end = std::min(sentence.find(' ', at), sentence.size());
+        words.push_back(sentence.substr(at, end - at));
+        at = end + 1;
+    }
+    const size_t target = 20 + below(81);
+    size_t chars = 0;
+    for (auto i = below(static_cast<uint32_t>(words.size())); chars < target; ++i) {
+        const std::string& w = words[i % words.size()];
+        size_t n = 0;
+        for (const char c : w) {
+            n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        if (chars > 0 && chars + 1 + n > target) {
+            break;
+        }
+        if (chars > 0) {
+            out += ' ';
+            ++chars;
+        }
+        out += w;
+        chars += n;
+    }
+    out += '\n';
+}
+
 void CorpusWriter::appendLine(std::string& out) {
+    if (languages_) {
+        appendLanguageLine(out);
+        return;
+    }
     const size_t start = out.size();
     continuations_ = 0;
     // Lengths count characters, so both corpora have lines of the same widths.

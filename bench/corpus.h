@@ -9,6 +9,11 @@
 // The UTF-8 corpus of a seed has the same lines in characters, with the accents and line
 // drawing as UTF-8 characters and a few words spelt with accents (résumé, Größen, ...), so
 // its lines are longer in bytes and a corpus of the same size holds fewer of them.
+//
+// The languages corpus is UTF-8 text in many scripts: lines of 20 to 100 characters, each in
+// one language (German, French, Spanish, Portuguese, Italian, Danish, Swedish, Icelandic,
+// Polish, Czech, Hungarian, Romanian, Turkish, Lithuanian, Latvian, Croatian, Greek, Russian,
+// Ukrainian, Bulgarian, Serbian), made of its words, and an empty line now and then.
 
 #include <cstdint>
 #include <string>
@@ -16,10 +21,17 @@
 namespace bench {
 
 // Produces the corpus as a stream of lines.
+// Which corpus a writer makes.
+enum class CorpusKind { CodePage, Utf8, Languages };
+
 class CorpusWriter {
   public:
     // utf8: write the UTF-8 corpus of the seed.
-    explicit CorpusWriter(uint64_t seed, bool utf8 = false) : state_(seed), utf8_(utf8) {}
+    explicit CorpusWriter(uint64_t seed, bool utf8 = false)
+        : state_(seed), utf8_(utf8), languages_(false) {}
+    CorpusWriter(uint64_t seed, CorpusKind kind)
+        : state_(seed), utf8_(kind != CorpusKind::CodePage),
+          languages_(kind == CorpusKind::Languages) {}
     // Appends the next line, with its line feed (and a form feed before it now and then).
     void appendLine(std::string& out);
 
@@ -30,8 +42,11 @@ class CorpusWriter {
     const char* word(uint32_t index) const;
     // Appends text, counting its UTF-8 continuation bytes.
     void append(std::string& out, const char* text);
+    // appendLine for the languages corpus.
+    void appendLanguageLine(std::string& out);
     uint64_t state_;
     bool utf8_;
+    bool languages_;
     size_t continuations_ = 0; // UTF-8 continuation bytes of the line being written
 };
 

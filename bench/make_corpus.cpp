@@ -1,9 +1,11 @@
-// Writes the benchmark corpus to a file: make_corpus [--utf8] SIZE OUT [SEED], SIZE in bytes
-// with an optional k, M or G suffix (powers of 1000). The file has exactly SIZE bytes;
-// --utf8 writes the UTF-8 corpus (see corpus.h).
+// Writes the benchmark corpus to a file: make_corpus [--utf8|--languages] SIZE OUT [SEED],
+// SIZE in bytes with an optional k, M or G suffix (powers of 1000). The file has exactly SIZE
+// bytes; --utf8 writes the UTF-8 corpus, --languages the languages corpus (see corpus.h),
+// whose last line is cut at a character's start.
 
 #include "corpus.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -49,13 +51,14 @@ int main(int argc, char** argv) {
     uint64_t size = 0;
     uint64_t seed = 1;
     const bool utf8 = argc > 1 && std::strcmp(argv[1], "--utf8") == 0;
-    if (utf8) {
+    const bool languages = argc > 1 && std::strcmp(argv[1], "--languages") == 0;
+    if (utf8 || languages) {
         --argc;
         ++argv;
     }
     if (argc < 3 || argc > 4 || !parseNumber(argv[1], size, true) ||
         (argc == 4 && !parseNumber(argv[3], seed, false))) {
-        std::fprintf(stderr, "usage: make_corpus [--utf8] SIZE[k|M|G] OUT [SEED]\n");
+        std::fprintf(stderr, "usage: make_corpus [--utf8|--languages] SIZE[k|M|G] OUT [SEED]\n");
         return 2;
     }
     FILE* out = std::fopen(argv[2], "wb");
@@ -64,7 +67,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Written in blocks of about 1 MB, so a 500 MB corpus needs no 500 MB of memory.
-    bench::CorpusWriter writer(seed, utf8);
+    bench::CorpusWriter writer(seed, languages ? bench::CorpusKind::Languages
+                                     : utf8    ? bench::CorpusKind::Utf8
+                                               : bench::CorpusKind::CodePage);
     std::string block;
     uint64_t written = 0;
     bool ok = true;
@@ -76,6 +81,16 @@ int main(int argc, char** argv) {
         size_t n = block.size();
         if (written + n > size) {
             n = static_cast<size_t>(size - written);
+            // A character the end cuts becomes blanks, so the file stays UTF-8.
+            size_t lead = n;
+            while ((utf8 || languages) && lead > 0 &&
+                   (static_cast<unsigned char>(block[lead]) & 0xC0) == 0x80) {
+                --lead;
+            }
+            if (lead < n && (static_cast<unsigned char>(block[n]) & 0xC0) == 0x80) {
+                std::fill(block.begin() + static_cast<long>(lead),
+                          block.begin() + static_cast<long>(n), ' ');
+            }
         }
         ok = std::fwrite(block.data(), 1, n, out) == n;
         written += n;

@@ -27,5 +27,11 @@ for text in é ─ Größen; do
   grep -qF "$text" "$c" || fail "no $text in the UTF-8 corpus"
 done
 head -n -1 "$c" | iconv -f UTF-8 -t UTF-8 >/dev/null || fail "the UTF-8 corpus is not UTF-8"
+"$make_corpus" --languages 200k "$c" 7
+[ "$(stat -c %s "$c")" -eq 200000 ] || fail "the languages corpus is not 200000 bytes"
+for text in großen łódź αλώπηξ булок; do
+  grep -qF "$text" "$c" || fail "no $text in the languages corpus"
+done
+iconv -f UTF-8 -t UTF-8 "$c" >/dev/null || fail "the languages corpus is not UTF-8"
 rm -f "$a" "$b" "$c"
 echo "corpus generator: ok"

@@ -81,16 +81,13 @@ uint32_t switchCount(const char* text, size_t n) {
     return count;
 }
 
-// The first font switch in [from, end), or end.
-const char* nextSwitch(const char* from, const char* end) {
-    while (from < end && !isFontSwitch(static_cast<unsigned char>(*from))) {
-        ++from;
-    }
-    return from;
-}
-
 // The font the last switch among n bytes of text chooses, or `font` when they have none.
 unsigned char fontAfter(const char* text, size_t n, unsigned char font) {
+    // Blocks without a switch are passed over a block at a time.
+    constexpr size_t kBlock = 32;
+    while (n >= kBlock && !hasFontSwitch(text + n - kBlock, kBlock)) {
+        n -= kBlock;
+    }
     for (size_t i = n; i > 0; --i) {
         const auto b = static_cast<unsigned char>(text[i - 1]);
         if (isFontSwitch(b)) {
@@ -203,7 +200,7 @@ class LinePieces {
                 end_ = from_ + line_.length();
             }
             // Up to the next font switch, which goes over as it is (it takes no column).
-            const char* stop = switches_ ? nextSwitch(from_, end_) : end_;
+            const char* stop = switches_ ? findFontSwitch(from_, end_) : end_;
             if (from_ == stop && !tabs_.pending()) {
                 out[got++] = *from_++;
                 continue;
@@ -373,6 +370,8 @@ template <class Writer> class Paginator {
         }
         return nullptr;
     }
+    // The line being printed holds switches (taken as so for a line too long to hold whole).
+    bool lineSwitches_ = false;
     bool pageOpen_ = false;    // startPage written, endPage not yet
     int64_t lineInPage_ = 0;   // slots used on the current page (a long line takes many)
     LineNumberText lineNo_;    // last printed line number
@@ -528,16 +527,18 @@ template <class Writer> bool Paginator<Writer>::shadeLine() {
 }
 
 template <class Writer> void Paginator<Writer>::printLine() {
+    lineSwitches_ = switches_ && hasFontSwitch(line_.c_str(), line_.length());
     const bool decoded = file_.decoder.has_value();
     marksText_ = nullptr;
     if (overstrike_ && hasBackspace(line_.c_str(), line_.length(), decoded)) {
         // The columns that result, with their tabs expanded.
         resolveOverstrike(line_, marks_, decoded, switches_, l_.tabSize, font_);
+        lineSwitches_ = switches_ && hasFontSwitch(line_.c_str(), line_.length());
         marksText_ = line_.c_str();
         marksOf_ = marks_.data();
         marksLength_ = marks_.size();
     } else if (!skipping_ || l_.wordWrap) {
-        if (switches_ && switchCount(line_.c_str(), line_.length()) != 0) {
+        if (lineSwitches_) {
             expandTabsAroundSwitches(line_, l_.tabSize);
         } else {
             line_.expandTabs(l_.tabSize);
@@ -566,11 +567,12 @@ template <class Writer> void Paginator<Writer>::printLine() {
         }
     }
     const uint32_t w = l_.prefixWidth;
-    WholeText rest(text->c_str() + w, text->length() - w, switches_);
+    WholeText rest(text->c_str() + w, text->length() - w, lineSwitches_);
     emitWrapped(rest, text->c_str());
 }
 
 template <class Writer> void Paginator<Writer>::printLongLine(bool whole) {
+    lineSwitches_ = switches_;
     shaded_ = shadeLine();
     uint32_t n = 0;
     const char* number = l_.lineNumbers ? lineNo_.next(n) : ""; // skipped lines too
@@ -613,7 +615,10 @@ template <class Writer>
 void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const char* text,
                                   uint32_t n, LinePieces* rest) {
     openPageIfNeeded();
-    if (switches_) {
+    // A whole line was looked at already; a piece of one is looked at here.
+    const bool wholeLine = text == line_.c_str() && n == line_.length();
+    const bool switched = lineSwitches_ && (wholeLine || hasFontSwitch(text, n));
+    if (switched) {
         font_ = fontAfter(text, n, font_);
     }
     if (skipping_) {
@@ -638,7 +643,7 @@ void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const 
         }
         writer_.endLine();
         cells = prefixLen + rest->cells();
-    } else if (switches_ && switchCount(text, n) == n && prefixLen == 0) {
+    } else if (switched && prefixLen == 0 && switchCount(text, n) == n) {
         writer_.line(prefix, prefixLen, text, n); // nothing but switches: an empty slot
         cells = 0;
     } else if (cells == 0) {
@@ -648,7 +653,10 @@ void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const 
         cells -= switches_ ? switchCount(text, n) : 0;
     } else {
         writer_.line(prefix, prefixLen, text, n);
-        cells -= switches_ ? switchCount(text, n) : 0;
+        // The switches take no cell (counted only where the cells matter).
+        if (switched && !l_.wordWrap && cells > l_.cellsPerLine) {
+            cells -= switchCount(text, n);
+        }
     }
     if (!l_.wordWrap) {
         noteWidth(cells);

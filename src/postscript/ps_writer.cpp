@@ -280,10 +280,7 @@ void PostScriptWriter::writeSwitchedLine(const char* prefix, uint32_t prefixLen,
 void PostScriptWriter::writeSwitchedText(const char* text, size_t n) {
     const char* end = text + n;
     while (text < end) {
-        const char* stop = text;
-        while (stop < end && !isFontSwitch(static_cast<unsigned char>(*stop))) {
-            ++stop;
-        }
+        const char* stop = findFontSwitch(text, end);
         if (stop != text) {
             if (!lineOpen_) {
                 out_.put('(');

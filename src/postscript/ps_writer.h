@@ -17,7 +17,7 @@ class PostScriptWriter final : public DocumentWriter {
     // Inline: pagination calls it for every short line.
     void line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) override {
         static constexpr char kShow[] = "out\n";
-        if (switches_ && hasSwitch(text, n)) {
+        if (switches_ && hasFontSwitch(text, n)) {
             writeSwitchedLine(prefix, prefixLen, text, n);
             return;
         }
@@ -35,14 +35,6 @@ class PostScriptWriter final : public DocumentWriter {
     void endPage(const PagePlace& place, bool footer, bool sheetEnds) override;
 
   private:
-    static bool hasSwitch(const char* text, uint32_t n) {
-        for (uint32_t i = 0; i < n; ++i) {
-            if (isFontSwitch(static_cast<unsigned char>(text[i]))) {
-                return true;
-            }
-        }
-        return false;
-    }
     // A line whose text has font switches: its strings shown in turn, with a switch to the
     // font each switch byte chooses between them.
     void writeSwitchedLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n);

@@ -75,6 +75,9 @@ inline unsigned char* putAscii(unsigned char* w, unsigned char b) {
 
 // Writes the bytes of decoded characters: each through the table, after a font switch when
 // it is a byte 128 to 255 of another font than the last one, counting the substitutes.
+// ASCII runs up to this long are copied a byte at a time (see decodeUtf8).
+constexpr size_t kShortRun = 4;
+
 struct FontByteWriter {
     const uint16_t* table;
     const unsigned char* const* fontCodes; // may be null
@@ -82,27 +85,26 @@ struct FontByteWriter {
     unsigned char font;
     uint64_t unmappable;
 
-    // The entry of character c: the table's, or the font of the text so far where it holds c
-    // too and the table names another.
-    uint16_t entryOf(uint32_t c, uint16_t entry) const {
-        if ((entry & 0x80) != 0 && (entry >> 8) != font && fontCodes != nullptr &&
-            fontCodes[font] != nullptr && c < 0x10000 && fontCodes[font][c] != 0) {
-            return fontByte(font, fontCodes[font][c]);
-        }
-        return entry;
-    }
-
     // Writes the entry's byte at w; returns the position after it.
     unsigned char* put(unsigned char* w, uint16_t entry) {
         const auto b = static_cast<unsigned char>(entry);
         const auto entryFont = static_cast<unsigned char>(entry >> 8);
-        if (b >= 0x80 && entryFont != font) {
+        if (entryFont != font && b >= 0x80) {
             font = entryFont;
             *w++ = static_cast<unsigned char>(kFontSwitch + font);
         }
         unmappable += b == substitute ? 1 : 0;
         *w++ = b;
         return w;
+    }
+    // put for character c of the entry: where the entry would switch fonts and the font of
+    // the text so far holds c too, c is written in that font instead.
+    unsigned char* put(unsigned char* w, uint32_t c, uint16_t entry) {
+        if ((entry >> 8) != font && (entry & 0x80) != 0 && fontCodes != nullptr &&
+            fontCodes[font] != nullptr && c < 0x10000 && fontCodes[font][c] != 0) {
+            entry = fontByte(font, fontCodes[font][c]);
+        }
+        return put(w, entry);
     }
     // Writes the byte of character c (U+0080 or above): C1 controls print nothing,
     // characters beyond the table the substitute.
@@ -111,7 +113,7 @@ struct FontByteWriter {
             *w = 0;
             return w + 1;
         }
-        return put(w, c < 0x10000 ? entryOf(c, table[c]) : substitute);
+        return c < 0x10000 ? put(w, c, table[c]) : put(w, substitute);
     }
 };
 
@@ -333,10 +335,18 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
     // alias the members, which would otherwise be read and written again for every character.
     FontByteWriter out{table_, fontCodes_, substitute_, font_, 0};
     while (r < stop) {
-        // ASCII that stays as it is, up to the first other byte, a block at a time.
-        const size_t kept =
-            copyPlainText(reinterpret_cast<char*>(w), reinterpret_cast<const char*>(r),
-                          reinterpret_cast<const char*>(stop));
+        // ASCII that stays as it is, up to the first other byte: a short run (the blank
+        // between Greek or Cyrillic words) a byte at a time, a longer one a block at a time.
+        size_t kept = 0;
+        while (kept < kShortRun && r + kept < stop && r[kept] >= 0x20 && r[kept] < 0x7F) {
+            w[kept] = r[kept];
+            ++kept;
+        }
+        if (kept == kShortRun) {
+            kept += copyPlainText(reinterpret_cast<char*>(w + kept),
+                                  reinterpret_cast<const char*>(r + kept),
+                                  reinterpret_cast<const char*>(stop));
+        }
         r += kept;
         w += kept;
         if (r == stop) {
@@ -448,7 +458,7 @@ size_t TextDecoder::decodeByteCharset(const unsigned char* r, const unsigned cha
             continue;
         }
         const unsigned char b = *r++;
-        w = out.put(w, out.entryOf(charset_[b], byteOut_[b]));
+        w = out.put(w, charset_[b], byteOut_[b]);
     }
     unmappable_ += out.unmappable;
     font_ = out.font;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 // How an input's bytes become the bytes of the page loop.
@@ -100,6 +101,41 @@ constexpr bool isFontSwitch(unsigned char b) {
 // font switch) in decoded text.
 inline constexpr unsigned char kBackspace = 8;
 inline constexpr char kDecodedBackspace[2] = {0, 8};
+// True when one of the eight bytes of x is below 9: a font switch, or byte 0 (rare, so the
+// bytes are then looked at one by one).
+constexpr bool mayHoldFontSwitch(uint64_t x) {
+    constexpr uint64_t kOnes = ~uint64_t{0} / 255;
+    return ((x - kOnes * (kFontSwitch + kMaxFonts)) & ~x & kOnes * 128) != 0;
+}
+
+// The first font switch in [from, end), or end: eight bytes at a time.
+inline const char* findFontSwitch(const char* from, const char* end) {
+    for (;;) {
+        while (end - from >= 8) {
+            uint64_t x = 0;
+            std::memcpy(&x, from, 8);
+            if (mayHoldFontSwitch(x)) {
+                break;
+            }
+            from += 8;
+        }
+        const char* stop = end - from >= 8 ? from + 8 : end;
+        for (; from < stop; ++from) {
+            if (isFontSwitch(static_cast<unsigned char>(*from))) {
+                return from;
+            }
+        }
+        if (from == end) {
+            return end;
+        }
+    }
+}
+
+// True when the n bytes at text hold a font switch.
+inline bool hasFontSwitch(const char* text, size_t n) {
+    return findFontSwitch(text, text + n) != text + n;
+}
+
 // A table entry: the font (below kMaxFonts) and the byte that print a character.
 constexpr uint16_t fontByte(int font, unsigned char byte) {
     return static_cast<uint16_t>(font << 8 | byte);
