@@ -106,6 +106,23 @@ TEST_F(OptionsScreenTerminal, TypedNameTickedHeadersAndOutputPrint) {
     EXPECT_NE(doc.find("(first line)"), std::string::npos);
 }
 
+// A name ending in .pdf typed into "Output to" gets a PDF, as on the command line.
+TEST_F(OptionsScreenTerminal, AnOutputNamedPdfGetsAPdf) {
+    TmuxPane& pane = start();
+    expectScreen(pane);
+    pane.type("doc.txt");
+    ASSERT_TRUE(pane.waitForText("Input files  doc.txt")) << pane.capture();
+    pane.keys("Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab");
+    pane.type("out.PDF");
+    ASSERT_TRUE(pane.waitForText("Output to  out.PDF")) << pane.capture();
+    pane.keys("Enter");
+
+    expectPaneBack(pane, 0);
+    const std::string doc = readFile(dir.file("out.PDF"));
+    ASSERT_EQ(doc.rfind("%PDF-1.4\n", 0), 0u) << doc.substr(0, 200);
+    EXPECT_EQ(doc.compare(doc.size() - 6, 6, "%%EOF\n"), 0);
+}
+
 // The system's paper is the screen's starting choice, and what it prints with.
 TEST_F(OptionsScreenTerminal, SystemPaperIsTheStartingChoice) {
     dir.write("QUILLET.CFG", "-oout.ps\n");

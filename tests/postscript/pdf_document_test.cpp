@@ -255,6 +255,7 @@ TEST(PdfDocument, ChosenByTheOutputNameOrTheSwitchButNotForThePrinter) {
         std::vector<std::string> args;
         const char* file; // where the document goes; "-" standard output, "job" the spooler
         bool pdf;
+        const char* config = nullptr; // QUILLET.CFG, when one is there
     } cases[] = {
         {{"-onotes.pdf"}, "notes.pdf", true},
         {{"-oNOTES.Pdf"}, "NOTES.Pdf", true},
@@ -264,11 +265,16 @@ TEST(PdfDocument, ChosenByTheOutputNameOrTheSwitchButNotForThePrinter) {
         {{"-onotes.ps"}, "notes.ps", false},
         {{"-onotes.pdf.ps"}, "notes.pdf.ps", false},
         {{"--pdf", "-oPRN"}, "job", false},
+        {{}, "notes.pdf", true, "-onotes.pdf\n"},
+        {{"-onotes.out"}, "notes.out", true, "--pdf\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[c.args.size() - 1]);
+        SCOPED_TRACE(c.config != nullptr ? c.config : c.args[c.args.size() - 1]);
         TempDir dir;
         dir.write("in.txt", "hello\n");
+        if (c.config != nullptr) {
+            dir.write("QUILLET.CFG", c.config);
+        }
         const std::string lp = dir.write("bin/lp", "#!/bin/sh\n/bin/cat > \"$SPOOL_DIR/job\"\n");
         ::chmod(lp.c_str(), 0755);
         std::vector<std::string> args = c.args;
