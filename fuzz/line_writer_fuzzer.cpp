@@ -143,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "read:\n" + fuzz::describe(read) + "expected:\n" + fuzz::describe(expected));
         }
     }
-    if (fuzz::looksPacked(raw)) {
+    // Nor is the model one of backspace overstrike (tested on its own): such text prints the
+    // columns that result.
+    if (fuzz::looksPacked(raw) || raw.find('\b') != std::string::npos) {
         return 0;
     }
     // The document in the width the input picks (bit 7 of the capacity byte is free).

@@ -8,7 +8,8 @@
 // "%%Pages: " giving their count (a PDF, when --pdf is among the words: every entry of its
 // cross-reference table points at the start of its object, the trailer at the table), and
 // with a line part (lines longer than it are printed in parts) the document is the same as
-// without, but for its creation date (and a PDF's identifier).
+// without, but for its creation date (and a PDF's identifier), for
+// text without backspaces, which strike over only in lines held whole.
 
 #include "fuzz_common.h"
 
@@ -157,7 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         checkPageComments(doc);
     }
-    if (const uint32_t part = data[0] >> 1) {
+    // A line with backspaces is struck over only while it is held whole (a line longer than
+    // the part prints its bytes as they are): the parts compare only without them.
+    if (const uint32_t part = data[0] >> 1; part != 0 && text.find('\b') == std::string::npos) {
         const uint32_t defaultPart = setLinePartSize(part);
         const int status = printDocument(again, files);
         setLinePartSize(defaultPart);

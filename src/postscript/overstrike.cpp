@@ -36,12 +36,12 @@ void strike(Cell& cell, unsigned char byte, unsigned char font) {
 } // namespace
 
 bool hasBackspace(const char* text, size_t n, bool decoded) {
-    const void* found = std::memchr(text, kBackspace, n);
-    if (!decoded) {
-        return found != nullptr;
-    }
-    for (size_t i = 1; i < n; ++i) {
-        if (text[i] == kDecodedBackspace[1] && text[i - 1] == kDecodedBackspace[0]) {
+    // Every line is asked: a search for the byte 8 first, which most lines do not hold.
+    const char* end = text + n;
+    for (const char* p = text;
+         (p = static_cast<const char*>(std::memchr(p, kBackspace, size_t(end - p)))) != nullptr;
+         ++p) {
+        if (!decoded || (p > text && p[-1] == kDecodedBackspace[0])) {
             return true;
         }
     }

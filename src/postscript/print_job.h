@@ -22,7 +22,8 @@ struct InputFile;
 
 // For tests: lines longer than n bytes (below 1 acts as 1), or longer than that once their
 // tabs are expanded, are read, expanded and written in parts of n bytes instead of whole
-// (64 KiB unless changed); returns the size in use before. The document is the same for any n.
+// (64 KiB unless changed); returns the size in use before. The document is the same for any n,
+// but for a line with backspaces longer than n: only a line held whole is struck over.
 uint32_t setLinePartSize(uint32_t n);
 
 // What the run tells the document about its surroundings, so that the document layer looks
