@@ -14,7 +14,9 @@
 # --chart FILE  also write a PNG bar chart of the throughputs there (gnuplot)
 #
 # Quillet also prints the UTF-8 twin of each corpus (make_corpus --utf8: the same lines with
-# accents and line drawing in UTF-8), row "quillet, UTF-8 corpus".
+# accents and line drawing in UTF-8), row "quillet, UTF-8 corpus", and the languages corpus of
+# the same size (make_corpus --languages: lines in 21 languages, Greek and Cyrillic among
+# them), row "quillet, languages corpus".
 # Timing: hyperfine, medians of 15 runs per tool taken in 5 rounds over all tools, side by
 # side. CPU time (rusage) and peak memory (/usr/bin/time -v): bench/measure.py, medians of
 # three rounds over all tools (one run at 500 MB). Quillet prints with its
@@ -68,17 +70,25 @@ cd "$work"
 rm -f ./*.ps ./*.out ./wall-*.json "$outdir"/*.out "$outdir"/*.ps
 echo "Work directory: $work ($(df -h --output=avail . | tail -1 | tr -d ' ') free); documents in $outdir" >&2
 
-corpus() { # corpus MB -> file name, made once (seed 1); its UTF-8 twin beside it
-  local f=corpus-$1M.txt u=corpus-utf8-$1M.txt
+corpus() { # corpus MB -> file name, made once (seed 1); its UTF-8 twin and the languages
+  # corpus of the same size beside it
+  local f=corpus-$1M.txt u=corpus-utf8-$1M.txt l=corpus-languages-$1M.txt
   [ -f "$f" ] && [ "$(stat -c %s "$f")" -eq $(($1 * 1000000)) ] || "$build/bench/make_corpus" "$1M" "$f" 1
   [ -f "$u" ] && [ "$(stat -c %s "$u")" -eq $(($1 * 1000000)) ] ||
     "$build/bench/make_corpus" --utf8 "$1M" "$u" 1
+  [ -f "$l" ] && [ "$(stat -c %s "$l")" -eq $(($1 * 1000000)) ] ||
+    "$build/bench/make_corpus" --languages "$1M" "$l" 1
   echo "$f"
 }
 utf8_of() { # the UTF-8 twins of corpus files and parts
   local names=$1
   names=${names//corpus-/corpus-utf8-}
   echo "${names//parts500\//parts500-utf8/}"
+}
+languages_of() { # the languages corpora of the same sizes
+  local names=$1
+  names=${names//corpus-/corpus-languages-}
+  echo "${names//parts500\//parts500-languages/}"
 }
 big=$(corpus "$size")
 small=$(corpus 5)
@@ -88,6 +98,7 @@ tools=(
   "quillet|$quillet -z32767 -o@OUT@ @IN@"
   "quillet -b|$quillet -b -z32767 -o@OUT@ @IN@"
   "quillet, UTF-8 corpus|$quillet -z32767 -o@OUT@ @IN8@"
+  "quillet, languages corpus|$quillet -z32767 -o@OUT@ @INL@"
   "enscript -q -p OUT|enscript -q -p @OUT@ @IN@"
   "enscript -C|enscript -C -q -p @OUT@ @IN@"
   "a2ps|a2ps -q --version-control=none -o @OUT@ @IN@"
@@ -98,6 +109,7 @@ label() { echo "${1%%|*}"; }
 command_for() { # command_for TOOL IN OUT
   local c=${1#*|}
   c=${c//@IN8@/$(utf8_of "$2")}
+  c=${c//@INL@/$(languages_of "$2")}
   c=${c//@IN@/$2}
   echo "${c//@OUT@/$3}"
 }
@@ -129,9 +141,12 @@ if [ "$with500" = 1 ]; then
   if [ ! -f parts500/part-09 ]; then
     split -n l/10 -d "$c500" parts500/part-
   fi
-  mkdir -p parts500-utf8
+  mkdir -p parts500-utf8 parts500-languages
   if [ ! -f parts500-utf8/part-09 ]; then
     split -n l/10 -d "$(utf8_of "$c500")" parts500-utf8/part-
+  fi
+  if [ ! -f parts500-languages/part-09 ]; then
+    split -n l/10 -d "$(languages_of "$c500")" parts500-languages/part-
   fi
   parts=(parts500/part-*)
 fi
