@@ -148,7 +148,7 @@ class PdfStreamQueue {
     void drain();
 
     static constexpr size_t kBatch = size_t{64} * 1024;
-    static constexpr size_t kMaxPending = 8;
+    static constexpr size_t kMaxPending = 4;
 
   private:
     struct Job;

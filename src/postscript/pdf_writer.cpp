@@ -243,7 +243,7 @@ void PdfWriter::grayBar() {
 
 // Every line is "T*(text)Tj", so a line given in parts (beginLine, lineText, endLine) is the
 // same bytes as one given whole. A stream ends after a line once it holds kContentPiece
-// bytes, and inside a line only past twice that (a line of megabytes): a line short enough to
+// bytes, and inside a line only past kLineSplit (a line of megabytes): a line short enough to
 // be given whole never reaches that inside, so both ways end their streams alike.
 void PdfWriter::line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
     beginLine(prefix, prefixLen);
@@ -334,7 +334,7 @@ void PdfWriter::lineText(const char* text, size_t n) {
         showText(text, part);
         text += part;
         n -= part;
-        if (streams_.streamSize() > 2 * kContentPiece) {
+        if (streams_.streamSize() > kLineSplit) {
             // The text goes on in the next stream, where the last one left it.
             content_.puts(")Tj\n");
             flushContent();

@@ -2,10 +2,10 @@
 // PdfWriter: the document as a PDF, page for page the PostScript document: the same layout,
 // the sheets as pages (landscape and two-up drawn turned, with /Rotate so that readers show
 // them upright), the glyph font as a Type 3 font and any other font by name. Each sheet's
-// content stream is compressed and written when the sheet ends (in pieces of kContentPiece
-// bytes for a sheet with a huge line); the fonts, the page tree, the document information
-// and the cross-reference table follow the last page. The tray choice has no PDF form and is
-// left out.
+// content stream is compressed and written when the sheet ends (in pieces of about
+// kContentPiece bytes for a sheet with a huge line); the fonts, the page tree, the document
+// information and the cross-reference table follow the last page. The tray choice has no PDF form
+// and is left out.
 
 #include "postscript/page_writer.h"
 #include "postscript/pdf_font.h"
@@ -36,8 +36,12 @@ class PdfWriter final : public DocumentWriter {
     void endLine() override;
     void endPage(const PagePlace& place, bool footer, bool sheetEnds) override;
 
-    // The content a sheet collects before a piece of it is written out as a stream.
-    static constexpr size_t kContentPiece = size_t{256} * 1024;
+    // The content a sheet collects before a piece of it is written out as a stream (at the
+    // end of a line), and the content inside one line that ends a stream there (a line of
+    // megabytes): more than a line held whole (64 KB, escaped at most twice as long) can add
+    // to kContentPiece, so only lines given in parts reach it.
+    static constexpr size_t kContentPiece = size_t{128} * 1024;
+    static constexpr size_t kLineSplit = kContentPiece + size_t{256} * 1024;
 
   private:
     // Puts the n bytes of a line into the open string, noting their codes as shown in the
