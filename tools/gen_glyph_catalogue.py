@@ -151,31 +151,34 @@ GREEK_NAMES = {
     "ΰ": "upsilondieresistonos", "΄": "tonos", "΅": "dieresistonos", "\u0387": "uni0387",
 }
 
-# Cyrillic: the Courier names (Ghostscript's Courier has them; the standard fonts do not).
-CYRILLIC_CAPITALS = (
-    "Acyrillic Becyrillic Vecyrillic Gecyrillic Decyrillic Iecyrillic Zhecyrillic Zecyrillic "
-    "Iicyrillic Iishortcyrillic Kacyrillic Elcyrillic Emcyrillic Encyrillic Ocyrillic "
-    "Pecyrillic Ercyrillic Escyrillic Tecyrillic Ucyrillic Efcyrillic Khacyrillic Tsecyrillic "
-    "Checyrillic Shacyrillic Shchacyrillic Hardsigncyrillic Yericyrillic Softsigncyrillic "
-    "Ereversedcyrillic IUcyrillic IAcyrillic").split()
-CYRILLIC_EXTRA = (
-    "uni0400 Iocyrillic Djecyrillic Gjecyrillic Ecyrillic Dzecyrillic Icyrillic Yicyrillic "
-    "Jecyrillic Ljecyrillic Njecyrillic Tshecyrillic Kjecyrillic uni040D Ushortcyrillic "
-    "Dzhecyrillic").split()
+# Cyrillic: the Adobe Glyph List's afii names, which Adobe's own Cyrillic fonts use and which
+# Ghostscript's Courier has beside the descriptive names (Zhecyrillic); PDF readers that
+# substitute Courier with an OpenType font (poppler) find a glyph by these names only.
+# U+0400 and U+045D have none.
+AFII_SINGLES = {0x401: 10023, 0x451: 10071, 0x40E: 10062, 0x40F: 10145, 0x45E: 10110,
+                0x45F: 10193, 0x490: 10050, 0x491: 10098}
 
 
 def cyrillic_name(ch):
     c = ord(ch)
-    if 0x410 <= c <= 0x42F:
-        return CYRILLIC_CAPITALS[c - 0x410]
-    if 0x430 <= c <= 0x44F:
-        return CYRILLIC_CAPITALS[c - 0x430].lower().replace("iu", "iu")
-    if 0x400 <= c <= 0x40F:
-        return CYRILLIC_EXTRA[c - 0x400]
-    if 0x450 <= c <= 0x45F:
-        name = CYRILLIC_EXTRA[c - 0x450]
-        return "uni%04X" % c if name.startswith("uni") else name[0].lower() + name[1:]
-    return {"Ґ": "Gheupturncyrillic", "ґ": "gheupturncyrillic"}.get(ch)
+    number = None
+    if 0x410 <= c <= 0x415:
+        number = 10017 + c - 0x410
+    elif 0x416 <= c <= 0x42F:  # afii10023 is Io, between Ie and Zhe
+        number = 10024 + c - 0x416
+    elif 0x430 <= c <= 0x435:
+        number = 10065 + c - 0x430
+    elif 0x436 <= c <= 0x44F:
+        number = 10072 + c - 0x436
+    elif c in AFII_SINGLES:
+        number = AFII_SINGLES[c]
+    elif 0x402 <= c <= 0x40C:
+        number = 10051 + c - 0x402
+    elif 0x452 <= c <= 0x45C:
+        number = 10099 + c - 0x452
+    elif c in (0x400, 0x40D, 0x450, 0x45D):
+        return "uni%04X" % c
+    return None if number is None else "afii%d" % number
 
 
 # Signs Symbol has (its code; x scale, or "x y dx dy" for a moved glyph) and the Courier name.

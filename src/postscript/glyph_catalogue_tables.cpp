@@ -393,103 +393,103 @@ constexpr CatalogueGlyph kFont3[] = {
 
 constexpr CatalogueGlyph kFont4[] = {
     {0x0400, "uni0400", {GlyphKind::Substitute, 0, 0, nullptr}}, // 128 CYRILLIC CAPITAL LETTER IE WITH GRAVE
-    {0x0401, "Iocyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 129 CYRILLIC CAPITAL LETTER IO
-    {0x0402, "Djecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 130 CYRILLIC CAPITAL LETTER DJE
-    {0x0403, "Gjecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 131 CYRILLIC CAPITAL LETTER GJE
-    {0x0404, "Ecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 132 CYRILLIC CAPITAL LETTER UKRAINIAN IE
-    {0x0405, "Dzecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 133 CYRILLIC CAPITAL LETTER DZE
-    {0x0406, "Icyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 134 CYRILLIC CAPITAL LETTER BYELORUSSIAN-UKRAINIAN I
-    {0x0407, "Yicyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 135 CYRILLIC CAPITAL LETTER YI
-    {0x0408, "Jecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 136 CYRILLIC CAPITAL LETTER JE
-    {0x0409, "Ljecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 137 CYRILLIC CAPITAL LETTER LJE
-    {0x040A, "Njecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 138 CYRILLIC CAPITAL LETTER NJE
-    {0x040B, "Tshecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 139 CYRILLIC CAPITAL LETTER TSHE
-    {0x040C, "Kjecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 140 CYRILLIC CAPITAL LETTER KJE
+    {0x0401, "afii10023", {GlyphKind::Substitute, 0, 0, nullptr}}, // 129 CYRILLIC CAPITAL LETTER IO
+    {0x0402, "afii10051", {GlyphKind::Substitute, 0, 0, nullptr}}, // 130 CYRILLIC CAPITAL LETTER DJE
+    {0x0403, "afii10052", {GlyphKind::Substitute, 0, 0, nullptr}}, // 131 CYRILLIC CAPITAL LETTER GJE
+    {0x0404, "afii10053", {GlyphKind::Substitute, 0, 0, nullptr}}, // 132 CYRILLIC CAPITAL LETTER UKRAINIAN IE
+    {0x0405, "afii10054", {GlyphKind::Substitute, 0, 0, nullptr}}, // 133 CYRILLIC CAPITAL LETTER DZE
+    {0x0406, "afii10055", {GlyphKind::Substitute, 0, 0, nullptr}}, // 134 CYRILLIC CAPITAL LETTER BYELORUSSIAN-UKRAINIAN I
+    {0x0407, "afii10056", {GlyphKind::Substitute, 0, 0, nullptr}}, // 135 CYRILLIC CAPITAL LETTER YI
+    {0x0408, "afii10057", {GlyphKind::Substitute, 0, 0, nullptr}}, // 136 CYRILLIC CAPITAL LETTER JE
+    {0x0409, "afii10058", {GlyphKind::Substitute, 0, 0, nullptr}}, // 137 CYRILLIC CAPITAL LETTER LJE
+    {0x040A, "afii10059", {GlyphKind::Substitute, 0, 0, nullptr}}, // 138 CYRILLIC CAPITAL LETTER NJE
+    {0x040B, "afii10060", {GlyphKind::Substitute, 0, 0, nullptr}}, // 139 CYRILLIC CAPITAL LETTER TSHE
+    {0x040C, "afii10061", {GlyphKind::Substitute, 0, 0, nullptr}}, // 140 CYRILLIC CAPITAL LETTER KJE
     {0x040D, "uni040D", {GlyphKind::Substitute, 0, 0, nullptr}}, // 141 CYRILLIC CAPITAL LETTER I WITH GRAVE
-    {0x040E, "Ushortcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 142 CYRILLIC CAPITAL LETTER SHORT U
-    {0x040F, "Dzhecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 143 CYRILLIC CAPITAL LETTER DZHE
-    {0x0410, "Acyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 144 CYRILLIC CAPITAL LETTER A
-    {0x0411, "Becyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 145 CYRILLIC CAPITAL LETTER BE
-    {0x0412, "Vecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 146 CYRILLIC CAPITAL LETTER VE
-    {0x0413, "Gecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 147 CYRILLIC CAPITAL LETTER GHE
-    {0x0414, "Decyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 148 CYRILLIC CAPITAL LETTER DE
-    {0x0415, "Iecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 149 CYRILLIC CAPITAL LETTER IE
-    {0x0416, "Zhecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 150 CYRILLIC CAPITAL LETTER ZHE
-    {0x0417, "Zecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 151 CYRILLIC CAPITAL LETTER ZE
-    {0x0418, "Iicyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 152 CYRILLIC CAPITAL LETTER I
-    {0x0419, "Iishortcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 153 CYRILLIC CAPITAL LETTER SHORT I
-    {0x041A, "Kacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 154 CYRILLIC CAPITAL LETTER KA
-    {0x041B, "Elcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 155 CYRILLIC CAPITAL LETTER EL
-    {0x041C, "Emcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 156 CYRILLIC CAPITAL LETTER EM
-    {0x041D, "Encyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 157 CYRILLIC CAPITAL LETTER EN
-    {0x041E, "Ocyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 158 CYRILLIC CAPITAL LETTER O
-    {0x041F, "Pecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 159 CYRILLIC CAPITAL LETTER PE
-    {0x0420, "Ercyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 160 CYRILLIC CAPITAL LETTER ER
-    {0x0421, "Escyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 161 CYRILLIC CAPITAL LETTER ES
-    {0x0422, "Tecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 162 CYRILLIC CAPITAL LETTER TE
-    {0x0423, "Ucyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 163 CYRILLIC CAPITAL LETTER U
-    {0x0424, "Efcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 164 CYRILLIC CAPITAL LETTER EF
-    {0x0425, "Khacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 165 CYRILLIC CAPITAL LETTER HA
-    {0x0426, "Tsecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 166 CYRILLIC CAPITAL LETTER TSE
-    {0x0427, "Checyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 167 CYRILLIC CAPITAL LETTER CHE
-    {0x0428, "Shacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 168 CYRILLIC CAPITAL LETTER SHA
-    {0x0429, "Shchacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 169 CYRILLIC CAPITAL LETTER SHCHA
-    {0x042A, "Hardsigncyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 170 CYRILLIC CAPITAL LETTER HARD SIGN
-    {0x042B, "Yericyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 171 CYRILLIC CAPITAL LETTER YERU
-    {0x042C, "Softsigncyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 172 CYRILLIC CAPITAL LETTER SOFT SIGN
-    {0x042D, "Ereversedcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 173 CYRILLIC CAPITAL LETTER E
-    {0x042E, "IUcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 174 CYRILLIC CAPITAL LETTER YU
-    {0x042F, "IAcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 175 CYRILLIC CAPITAL LETTER YA
-    {0x0430, "acyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 176 CYRILLIC SMALL LETTER A
-    {0x0431, "becyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 177 CYRILLIC SMALL LETTER BE
-    {0x0432, "vecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 178 CYRILLIC SMALL LETTER VE
-    {0x0433, "gecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 179 CYRILLIC SMALL LETTER GHE
-    {0x0434, "decyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 180 CYRILLIC SMALL LETTER DE
-    {0x0435, "iecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 181 CYRILLIC SMALL LETTER IE
-    {0x0436, "zhecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 182 CYRILLIC SMALL LETTER ZHE
-    {0x0437, "zecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 183 CYRILLIC SMALL LETTER ZE
-    {0x0438, "iicyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 184 CYRILLIC SMALL LETTER I
-    {0x0439, "iishortcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 185 CYRILLIC SMALL LETTER SHORT I
-    {0x043A, "kacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 186 CYRILLIC SMALL LETTER KA
-    {0x043B, "elcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 187 CYRILLIC SMALL LETTER EL
-    {0x043C, "emcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 188 CYRILLIC SMALL LETTER EM
-    {0x043D, "encyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 189 CYRILLIC SMALL LETTER EN
-    {0x043E, "ocyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 190 CYRILLIC SMALL LETTER O
-    {0x043F, "pecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 191 CYRILLIC SMALL LETTER PE
-    {0x0440, "ercyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 192 CYRILLIC SMALL LETTER ER
-    {0x0441, "escyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 193 CYRILLIC SMALL LETTER ES
-    {0x0442, "tecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 194 CYRILLIC SMALL LETTER TE
-    {0x0443, "ucyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 195 CYRILLIC SMALL LETTER U
-    {0x0444, "efcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 196 CYRILLIC SMALL LETTER EF
-    {0x0445, "khacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 197 CYRILLIC SMALL LETTER HA
-    {0x0446, "tsecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 198 CYRILLIC SMALL LETTER TSE
-    {0x0447, "checyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 199 CYRILLIC SMALL LETTER CHE
-    {0x0448, "shacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 200 CYRILLIC SMALL LETTER SHA
-    {0x0449, "shchacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 201 CYRILLIC SMALL LETTER SHCHA
-    {0x044A, "hardsigncyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 202 CYRILLIC SMALL LETTER HARD SIGN
-    {0x044B, "yericyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 203 CYRILLIC SMALL LETTER YERU
-    {0x044C, "softsigncyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 204 CYRILLIC SMALL LETTER SOFT SIGN
-    {0x044D, "ereversedcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 205 CYRILLIC SMALL LETTER E
-    {0x044E, "iucyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 206 CYRILLIC SMALL LETTER YU
-    {0x044F, "iacyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 207 CYRILLIC SMALL LETTER YA
+    {0x040E, "afii10062", {GlyphKind::Substitute, 0, 0, nullptr}}, // 142 CYRILLIC CAPITAL LETTER SHORT U
+    {0x040F, "afii10145", {GlyphKind::Substitute, 0, 0, nullptr}}, // 143 CYRILLIC CAPITAL LETTER DZHE
+    {0x0410, "afii10017", {GlyphKind::Substitute, 0, 0, nullptr}}, // 144 CYRILLIC CAPITAL LETTER A
+    {0x0411, "afii10018", {GlyphKind::Substitute, 0, 0, nullptr}}, // 145 CYRILLIC CAPITAL LETTER BE
+    {0x0412, "afii10019", {GlyphKind::Substitute, 0, 0, nullptr}}, // 146 CYRILLIC CAPITAL LETTER VE
+    {0x0413, "afii10020", {GlyphKind::Substitute, 0, 0, nullptr}}, // 147 CYRILLIC CAPITAL LETTER GHE
+    {0x0414, "afii10021", {GlyphKind::Substitute, 0, 0, nullptr}}, // 148 CYRILLIC CAPITAL LETTER DE
+    {0x0415, "afii10022", {GlyphKind::Substitute, 0, 0, nullptr}}, // 149 CYRILLIC CAPITAL LETTER IE
+    {0x0416, "afii10024", {GlyphKind::Substitute, 0, 0, nullptr}}, // 150 CYRILLIC CAPITAL LETTER ZHE
+    {0x0417, "afii10025", {GlyphKind::Substitute, 0, 0, nullptr}}, // 151 CYRILLIC CAPITAL LETTER ZE
+    {0x0418, "afii10026", {GlyphKind::Substitute, 0, 0, nullptr}}, // 152 CYRILLIC CAPITAL LETTER I
+    {0x0419, "afii10027", {GlyphKind::Substitute, 0, 0, nullptr}}, // 153 CYRILLIC CAPITAL LETTER SHORT I
+    {0x041A, "afii10028", {GlyphKind::Substitute, 0, 0, nullptr}}, // 154 CYRILLIC CAPITAL LETTER KA
+    {0x041B, "afii10029", {GlyphKind::Substitute, 0, 0, nullptr}}, // 155 CYRILLIC CAPITAL LETTER EL
+    {0x041C, "afii10030", {GlyphKind::Substitute, 0, 0, nullptr}}, // 156 CYRILLIC CAPITAL LETTER EM
+    {0x041D, "afii10031", {GlyphKind::Substitute, 0, 0, nullptr}}, // 157 CYRILLIC CAPITAL LETTER EN
+    {0x041E, "afii10032", {GlyphKind::Substitute, 0, 0, nullptr}}, // 158 CYRILLIC CAPITAL LETTER O
+    {0x041F, "afii10033", {GlyphKind::Substitute, 0, 0, nullptr}}, // 159 CYRILLIC CAPITAL LETTER PE
+    {0x0420, "afii10034", {GlyphKind::Substitute, 0, 0, nullptr}}, // 160 CYRILLIC CAPITAL LETTER ER
+    {0x0421, "afii10035", {GlyphKind::Substitute, 0, 0, nullptr}}, // 161 CYRILLIC CAPITAL LETTER ES
+    {0x0422, "afii10036", {GlyphKind::Substitute, 0, 0, nullptr}}, // 162 CYRILLIC CAPITAL LETTER TE
+    {0x0423, "afii10037", {GlyphKind::Substitute, 0, 0, nullptr}}, // 163 CYRILLIC CAPITAL LETTER U
+    {0x0424, "afii10038", {GlyphKind::Substitute, 0, 0, nullptr}}, // 164 CYRILLIC CAPITAL LETTER EF
+    {0x0425, "afii10039", {GlyphKind::Substitute, 0, 0, nullptr}}, // 165 CYRILLIC CAPITAL LETTER HA
+    {0x0426, "afii10040", {GlyphKind::Substitute, 0, 0, nullptr}}, // 166 CYRILLIC CAPITAL LETTER TSE
+    {0x0427, "afii10041", {GlyphKind::Substitute, 0, 0, nullptr}}, // 167 CYRILLIC CAPITAL LETTER CHE
+    {0x0428, "afii10042", {GlyphKind::Substitute, 0, 0, nullptr}}, // 168 CYRILLIC CAPITAL LETTER SHA
+    {0x0429, "afii10043", {GlyphKind::Substitute, 0, 0, nullptr}}, // 169 CYRILLIC CAPITAL LETTER SHCHA
+    {0x042A, "afii10044", {GlyphKind::Substitute, 0, 0, nullptr}}, // 170 CYRILLIC CAPITAL LETTER HARD SIGN
+    {0x042B, "afii10045", {GlyphKind::Substitute, 0, 0, nullptr}}, // 171 CYRILLIC CAPITAL LETTER YERU
+    {0x042C, "afii10046", {GlyphKind::Substitute, 0, 0, nullptr}}, // 172 CYRILLIC CAPITAL LETTER SOFT SIGN
+    {0x042D, "afii10047", {GlyphKind::Substitute, 0, 0, nullptr}}, // 173 CYRILLIC CAPITAL LETTER E
+    {0x042E, "afii10048", {GlyphKind::Substitute, 0, 0, nullptr}}, // 174 CYRILLIC CAPITAL LETTER YU
+    {0x042F, "afii10049", {GlyphKind::Substitute, 0, 0, nullptr}}, // 175 CYRILLIC CAPITAL LETTER YA
+    {0x0430, "afii10065", {GlyphKind::Substitute, 0, 0, nullptr}}, // 176 CYRILLIC SMALL LETTER A
+    {0x0431, "afii10066", {GlyphKind::Substitute, 0, 0, nullptr}}, // 177 CYRILLIC SMALL LETTER BE
+    {0x0432, "afii10067", {GlyphKind::Substitute, 0, 0, nullptr}}, // 178 CYRILLIC SMALL LETTER VE
+    {0x0433, "afii10068", {GlyphKind::Substitute, 0, 0, nullptr}}, // 179 CYRILLIC SMALL LETTER GHE
+    {0x0434, "afii10069", {GlyphKind::Substitute, 0, 0, nullptr}}, // 180 CYRILLIC SMALL LETTER DE
+    {0x0435, "afii10070", {GlyphKind::Substitute, 0, 0, nullptr}}, // 181 CYRILLIC SMALL LETTER IE
+    {0x0436, "afii10072", {GlyphKind::Substitute, 0, 0, nullptr}}, // 182 CYRILLIC SMALL LETTER ZHE
+    {0x0437, "afii10073", {GlyphKind::Substitute, 0, 0, nullptr}}, // 183 CYRILLIC SMALL LETTER ZE
+    {0x0438, "afii10074", {GlyphKind::Substitute, 0, 0, nullptr}}, // 184 CYRILLIC SMALL LETTER I
+    {0x0439, "afii10075", {GlyphKind::Substitute, 0, 0, nullptr}}, // 185 CYRILLIC SMALL LETTER SHORT I
+    {0x043A, "afii10076", {GlyphKind::Substitute, 0, 0, nullptr}}, // 186 CYRILLIC SMALL LETTER KA
+    {0x043B, "afii10077", {GlyphKind::Substitute, 0, 0, nullptr}}, // 187 CYRILLIC SMALL LETTER EL
+    {0x043C, "afii10078", {GlyphKind::Substitute, 0, 0, nullptr}}, // 188 CYRILLIC SMALL LETTER EM
+    {0x043D, "afii10079", {GlyphKind::Substitute, 0, 0, nullptr}}, // 189 CYRILLIC SMALL LETTER EN
+    {0x043E, "afii10080", {GlyphKind::Substitute, 0, 0, nullptr}}, // 190 CYRILLIC SMALL LETTER O
+    {0x043F, "afii10081", {GlyphKind::Substitute, 0, 0, nullptr}}, // 191 CYRILLIC SMALL LETTER PE
+    {0x0440, "afii10082", {GlyphKind::Substitute, 0, 0, nullptr}}, // 192 CYRILLIC SMALL LETTER ER
+    {0x0441, "afii10083", {GlyphKind::Substitute, 0, 0, nullptr}}, // 193 CYRILLIC SMALL LETTER ES
+    {0x0442, "afii10084", {GlyphKind::Substitute, 0, 0, nullptr}}, // 194 CYRILLIC SMALL LETTER TE
+    {0x0443, "afii10085", {GlyphKind::Substitute, 0, 0, nullptr}}, // 195 CYRILLIC SMALL LETTER U
+    {0x0444, "afii10086", {GlyphKind::Substitute, 0, 0, nullptr}}, // 196 CYRILLIC SMALL LETTER EF
+    {0x0445, "afii10087", {GlyphKind::Substitute, 0, 0, nullptr}}, // 197 CYRILLIC SMALL LETTER HA
+    {0x0446, "afii10088", {GlyphKind::Substitute, 0, 0, nullptr}}, // 198 CYRILLIC SMALL LETTER TSE
+    {0x0447, "afii10089", {GlyphKind::Substitute, 0, 0, nullptr}}, // 199 CYRILLIC SMALL LETTER CHE
+    {0x0448, "afii10090", {GlyphKind::Substitute, 0, 0, nullptr}}, // 200 CYRILLIC SMALL LETTER SHA
+    {0x0449, "afii10091", {GlyphKind::Substitute, 0, 0, nullptr}}, // 201 CYRILLIC SMALL LETTER SHCHA
+    {0x044A, "afii10092", {GlyphKind::Substitute, 0, 0, nullptr}}, // 202 CYRILLIC SMALL LETTER HARD SIGN
+    {0x044B, "afii10093", {GlyphKind::Substitute, 0, 0, nullptr}}, // 203 CYRILLIC SMALL LETTER YERU
+    {0x044C, "afii10094", {GlyphKind::Substitute, 0, 0, nullptr}}, // 204 CYRILLIC SMALL LETTER SOFT SIGN
+    {0x044D, "afii10095", {GlyphKind::Substitute, 0, 0, nullptr}}, // 205 CYRILLIC SMALL LETTER E
+    {0x044E, "afii10096", {GlyphKind::Substitute, 0, 0, nullptr}}, // 206 CYRILLIC SMALL LETTER YU
+    {0x044F, "afii10097", {GlyphKind::Substitute, 0, 0, nullptr}}, // 207 CYRILLIC SMALL LETTER YA
     {0x0450, "uni0450", {GlyphKind::Substitute, 0, 0, nullptr}}, // 208 CYRILLIC SMALL LETTER IE WITH GRAVE
-    {0x0451, "iocyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 209 CYRILLIC SMALL LETTER IO
-    {0x0452, "djecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 210 CYRILLIC SMALL LETTER DJE
-    {0x0453, "gjecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 211 CYRILLIC SMALL LETTER GJE
-    {0x0454, "ecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 212 CYRILLIC SMALL LETTER UKRAINIAN IE
-    {0x0455, "dzecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 213 CYRILLIC SMALL LETTER DZE
-    {0x0456, "icyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 214 CYRILLIC SMALL LETTER BYELORUSSIAN-UKRAINIAN I
-    {0x0457, "yicyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 215 CYRILLIC SMALL LETTER YI
-    {0x0458, "jecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 216 CYRILLIC SMALL LETTER JE
-    {0x0459, "ljecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 217 CYRILLIC SMALL LETTER LJE
-    {0x045A, "njecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 218 CYRILLIC SMALL LETTER NJE
-    {0x045B, "tshecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 219 CYRILLIC SMALL LETTER TSHE
-    {0x045C, "kjecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 220 CYRILLIC SMALL LETTER KJE
+    {0x0451, "afii10071", {GlyphKind::Substitute, 0, 0, nullptr}}, // 209 CYRILLIC SMALL LETTER IO
+    {0x0452, "afii10099", {GlyphKind::Substitute, 0, 0, nullptr}}, // 210 CYRILLIC SMALL LETTER DJE
+    {0x0453, "afii10100", {GlyphKind::Substitute, 0, 0, nullptr}}, // 211 CYRILLIC SMALL LETTER GJE
+    {0x0454, "afii10101", {GlyphKind::Substitute, 0, 0, nullptr}}, // 212 CYRILLIC SMALL LETTER UKRAINIAN IE
+    {0x0455, "afii10102", {GlyphKind::Substitute, 0, 0, nullptr}}, // 213 CYRILLIC SMALL LETTER DZE
+    {0x0456, "afii10103", {GlyphKind::Substitute, 0, 0, nullptr}}, // 214 CYRILLIC SMALL LETTER BYELORUSSIAN-UKRAINIAN I
+    {0x0457, "afii10104", {GlyphKind::Substitute, 0, 0, nullptr}}, // 215 CYRILLIC SMALL LETTER YI
+    {0x0458, "afii10105", {GlyphKind::Substitute, 0, 0, nullptr}}, // 216 CYRILLIC SMALL LETTER JE
+    {0x0459, "afii10106", {GlyphKind::Substitute, 0, 0, nullptr}}, // 217 CYRILLIC SMALL LETTER LJE
+    {0x045A, "afii10107", {GlyphKind::Substitute, 0, 0, nullptr}}, // 218 CYRILLIC SMALL LETTER NJE
+    {0x045B, "afii10108", {GlyphKind::Substitute, 0, 0, nullptr}}, // 219 CYRILLIC SMALL LETTER TSHE
+    {0x045C, "afii10109", {GlyphKind::Substitute, 0, 0, nullptr}}, // 220 CYRILLIC SMALL LETTER KJE
     {0x045D, "uni045D", {GlyphKind::Substitute, 0, 0, nullptr}}, // 221 CYRILLIC SMALL LETTER I WITH GRAVE
-    {0x045E, "ushortcyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 222 CYRILLIC SMALL LETTER SHORT U
-    {0x045F, "dzhecyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 223 CYRILLIC SMALL LETTER DZHE
-    {0x0490, "Gheupturncyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 224 CYRILLIC CAPITAL LETTER GHE WITH UPTURN
-    {0x0491, "gheupturncyrillic", {GlyphKind::Substitute, 0, 0, nullptr}}, // 225 CYRILLIC SMALL LETTER GHE WITH UPTURN
+    {0x045E, "afii10110", {GlyphKind::Substitute, 0, 0, nullptr}}, // 222 CYRILLIC SMALL LETTER SHORT U
+    {0x045F, "afii10193", {GlyphKind::Substitute, 0, 0, nullptr}}, // 223 CYRILLIC SMALL LETTER DZHE
+    {0x0490, "afii10050", {GlyphKind::Substitute, 0, 0, nullptr}}, // 224 CYRILLIC CAPITAL LETTER GHE WITH UPTURN
+    {0x0491, "afii10098", {GlyphKind::Substitute, 0, 0, nullptr}}, // 225 CYRILLIC SMALL LETTER GHE WITH UPTURN
 };
 
 constexpr CatalogueGlyph kFont5[] = {

@@ -203,10 +203,13 @@ TEST(PdfDocument, UnicodeTextDrawsAndCopiesAsInThePostScriptDocument) {
           "\u0126\u0127 \u0132 \u0122 \u018f\u0259"}},
         {{"-FCourier"}, {"\u201cquoted\u201d", "it's `x`", "\u0153uvre \u00df"}},
     };
-    // Lines enough for a second page, which starts in the font the first one ended in.
+    // Lines enough for a second page, which starts in the font the first one ended in (the
+    // Latin Extended-A one: Cyrillic glyphs, drawn from the URW Courier by both, come out of
+    // poppler's and Ghostscript's rasterizers a pixel apart, too many of them to compare
+    // closely).
     std::string pages = text;
     for (int i = 0; i < 70; ++i) {
-        pages += "\u0416 " + std::to_string(i) + " \u0436\n";
+        pages += "\u0141 " + std::to_string(i) + " \u0151\n";
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "Quillet" : c.args[0]);
@@ -223,6 +226,17 @@ TEST(PdfDocument, UnicodeTextDrawsAndCopiesAsInThePostScriptDocument) {
             EXPECT_NE(copied.find(expected), std::string::npos) << expected << "\nin\n" << copied;
         }
     }
+}
+
+// A glyph only a larger Courier has is named through a Courier font; the reader finds it by
+// that name: poppler, with Debian's URW Courier, draws Cyrillic, not empty cells.
+TEST(PdfDocument, CyrillicNamedThroughCourierIsDrawn) {
+    TempDir dir;
+    dir.write("cyrillic.txt", "\u0416\u0438\u0432\u0451\u0407\u0491\n");
+    dir.write("blank.txt", "      \n");
+    ASSERT_EQ(runQuillet({"-q", "-ocyrillic.pdf", "cyrillic.txt"}, dir.path()).status, 0);
+    ASSERT_EQ(runQuillet({"-q", "-oblank.pdf", "blank.txt"}, dir.path()).status, 0);
+    EXPECT_NE(drawingDifference(dir.file("cyrillic.pdf"), dir.file("blank.pdf"), 100, 1000000), "");
 }
 
 // A line far longer than one content stream takes goes on in further streams of its page,
