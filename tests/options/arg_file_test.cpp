@@ -224,6 +224,23 @@ TEST_F(CollectArgs, CommandLineOverridesConfigAndResponseFilesActInPlace) {
     EXPECT_EQ(messages, "");
 }
 
+TEST_F(CollectArgs, ASwitchWithoutItsValueTakesTheNextWordAndDashDashEndsTheSwitches) {
+    cwd.write("r.rsp", "-n\n");
+    EXPECT_TRUE(
+        collect({"-s", "12", "--font", "Courier", "-o-", "-h", "--", "-n", "@r.rsp", "--", "-"}));
+    EXPECT_EQ(options.fontSize, 12);
+    EXPECT_STREQ(options.fontName.c_str(), "Courier");
+    EXPECT_EQ(options.headers, 1);
+    EXPECT_EQ(options.lineNumbers, 0); // after "--": a name, and so is the response file
+    EXPECT_EQ(names, (std::vector<std::string>{"-n", "@r.rsp", "--", "-"}));
+    EXPECT_EQ(messages, "");
+    // The value is never taken from beyond "--", nor is a missing one made up.
+    EXPECT_FALSE(collect({"-o", "--", "a.txt"}));
+    EXPECT_EQ(messages, "Option -o must be followed by a string\n");
+    EXPECT_FALSE(collect({"-h", "-t"}));
+    EXPECT_EQ(messages, "Option -t must be followed by an integer\n");
+}
+
 TEST_F(CollectArgs, MissingResponseFilesAreAllReportedAndNothingApplied) {
     EXPECT_FALSE(collect({"-h", "@missing", "-x", "@gone/also.rsp", "a.txt"}));
     EXPECT_EQ(messages, "Could not find file: missing\nCould not find file: also.rsp\n");

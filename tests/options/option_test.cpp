@@ -16,12 +16,14 @@ std::string describe(const PrintOptions& o) {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "flags h%d n%d b%d r%d 2:%d ?%d W%d | F=%s s=%d H=%.9g | L=%.9g R=%.9g "
-                  "T=%.9g B=%.9g | t=%d o=%s a=%d z=%d | p=%c i=%c P=%c G=%d",
+                  "T=%.9g B=%.9g | t=%d o=%s a=%d z=%d | p=%c i=%c P=%c G=%d | q%d help%d "
+                  "encoding=%s code-page=%d",
                   o.headers, o.lineNumbers, o.headersAndNumbers, o.landscape, o.twoUp, o.showHelp,
                   o.wordWrap, o.fontName.c_str(), o.fontSize, double(o.lineHeight),
                   double(o.leftMargin), double(o.rightMargin), double(o.topMargin),
                   double(o.bottomMargin), o.tabSize, o.outputName.c_str(), o.firstPage, o.lastPage,
-                  o.paperSize, o.paperTray, o.pageBreaks, o.grayBarLines);
+                  o.paperSize, o.paperTray, o.pageBreaks, o.grayBarLines, o.quiet, o.showLongHelp,
+                  o.encoding.c_str(), o.codePage);
     return buf;
 }
 
@@ -118,6 +120,53 @@ TEST(Options, FontNameMustStandAsAPostScriptName) {
         });
 }
 
+// The long forms set the fields of their letters; their messages name them as spelled.
+TEST(Options, LongSwitchesSetTheFieldsOfTheirLetters) {
+    const auto margins = [](float l, float r, float t, float b) {
+        return [=](PrintOptions& o) {
+            o.leftMargin = l, o.rightMargin = r, o.topMargin = t, o.bottomMargin = b;
+        };
+    };
+    checkTokens(
+        true,
+        {
+            {"--header", "", [](PrintOptions& o) { o.headers = 1; }},
+            {"--header-and-numbers", "", [](PrintOptions& o) { o.headersAndNumbers = 1; }},
+            {"--quiet", "", [](PrintOptions& o) { o.quiet = 1; }},
+            {"-q", "", [](PrintOptions& o) { o.quiet = 1; }},
+            {"--help", "", [](PrintOptions& o) { o.showLongHelp = 1; }},
+            {"--font=Courier", "", [](PrintOptions& o) { o.fontName.assign("Courier"); }},
+            {"--font-size=12pt", "", [](PrintOptions& o) { o.fontSize = 12; }},
+            {"--line-height=12.5", "", [](PrintOptions& o) { o.lineHeight = 12.5f; }},
+            {"--output=-", "", [](PrintOptions& o) { o.outputName.assign("-"); }},
+            {"--margins=1", "", margins(1, 1, 1, 1)},
+            {"--margins=1,.5,.25,2", "", margins(1, .5f, .25f, 2)},
+            {"--pages=2-5", "", [](PrintOptions& o) { o.firstPage = 2, o.lastPage = 5; }},
+            {"--pages=7", "", [](PrintOptions& o) { o.firstPage = 7, o.lastPage = 7; }},
+            {"--pages=7-", "", [](PrintOptions& o) { o.firstPage = 7; }},
+            {"--pages=-7", "", [](PrintOptions& o) { o.lastPage = 7; }},
+            {"--paper=Legal", "", [](PrintOptions& o) { o.paperSize = 'g'; }},
+            {"--tray=2", "", [](PrintOptions& o) { o.paperTray = '2'; }},
+            {"--page-breaks=form-feeds", "", [](PrintOptions& o) { o.pageBreaks = 'f'; }},
+            {"--gray-bars=3", "", [](PrintOptions& o) { o.grayBarLines = 3; }},
+            {"--encoding=utf-8", "", [](PrintOptions& o) { o.encoding.assign("utf-8"); }},
+            {"--code-page=850", "", [](PrintOptions& o) { o.codePage = 850; }},
+            // A long switch's value spelled as a letter is not one of its words.
+            {"--paper=l", "Option --paper must be followed by one of: letter, legal, a4\n", none},
+            {"--tab-size=x", "Option --tab-size must be followed by an integer\n", none},
+            {"--font", "Option --font must be followed by a string\n", none},
+            {"--margins=1,2,3",
+             "Option --margins must be followed by one number or four "
+             "separated by commas\n",
+             none},
+            {"--pages=-", "Option --pages must be followed by a page range (A-Z, A-, -Z or N)\n",
+             none},
+            {"--quiet=yes", "Option --quiet takes no value\n", none},
+            {"--Header",
+             "Error: Invalid option --Header\nType quillet --help for the list of options\n", none},
+        });
+}
+
 TEST(Options, HiddenTrayOptionsAreInvalidLetters) {
     checkTokens(false, {
                            {"-pa",
@@ -129,6 +178,10 @@ TEST(Options, HiddenTrayOptionsAreInvalidLetters) {
                             "Type quillet --help for the list of options\n",
                             none},
                            {"-Pi", "", [](PrintOptions& o) { o.pageBreaks = 'i'; }},
+                           {"--paper=a4",
+                            "Error: Invalid option --paper=a4\n"
+                            "Type quillet --help for the list of options\n",
+                            none},
                        });
 }
 
