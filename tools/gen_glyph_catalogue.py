@@ -285,7 +285,7 @@ def greek_recipe(ch):
         mark = decomposition[1]
         accent = TONOS if mark == "0301" else DIERESIS
         if base.isupper():
-            offset = "-.2 .12" if mark == "0301" else "0 .12"
+            offset = "-.13 .12" if mark == "0301" else "0 .12"
         else:
             offset = "0 0"
         return recipe("AcS", ord(GREEK_SYMBOL[base]), accent, offset)

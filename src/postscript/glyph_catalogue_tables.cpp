@@ -269,13 +269,13 @@ constexpr CatalogueGlyph kFont2[] = {
 constexpr CatalogueGlyph kFont3[] = {
     {0x0384, "tonos", {GlyphKind::Std, 194, 0, nullptr}}, // 128 GREEK TONOS
     {0x0385, "dieresistonos", {GlyphKind::AcC, 194, 200, "0 .08"}}, // 129 GREEK DIALYTIKA TONOS
-    {0x0386, "Alphatonos", {GlyphKind::AcS, 65, 194, "-.2 .12"}}, // 130 GREEK CAPITAL LETTER ALPHA WITH TONOS
-    {0x0388, "Epsilontonos", {GlyphKind::AcS, 69, 194, "-.2 .12"}}, // 131 GREEK CAPITAL LETTER EPSILON WITH TONOS
-    {0x0389, "Etatonos", {GlyphKind::AcS, 72, 194, "-.2 .12"}}, // 132 GREEK CAPITAL LETTER ETA WITH TONOS
-    {0x038A, "Iotatonos", {GlyphKind::AcS, 73, 194, "-.2 .12"}}, // 133 GREEK CAPITAL LETTER IOTA WITH TONOS
-    {0x038C, "Omicrontonos", {GlyphKind::AcS, 79, 194, "-.2 .12"}}, // 134 GREEK CAPITAL LETTER OMICRON WITH TONOS
-    {0x038E, "Upsilontonos", {GlyphKind::AcS, 85, 194, "-.2 .12"}}, // 135 GREEK CAPITAL LETTER UPSILON WITH TONOS
-    {0x038F, "Omegatonos", {GlyphKind::AcS, 87, 194, "-.2 .12"}}, // 136 GREEK CAPITAL LETTER OMEGA WITH TONOS
+    {0x0386, "Alphatonos", {GlyphKind::AcS, 65, 194, "-.13 .12"}}, // 130 GREEK CAPITAL LETTER ALPHA WITH TONOS
+    {0x0388, "Epsilontonos", {GlyphKind::AcS, 69, 194, "-.13 .12"}}, // 131 GREEK CAPITAL LETTER EPSILON WITH TONOS
+    {0x0389, "Etatonos", {GlyphKind::AcS, 72, 194, "-.13 .12"}}, // 132 GREEK CAPITAL LETTER ETA WITH TONOS
+    {0x038A, "Iotatonos", {GlyphKind::AcS, 73, 194, "-.13 .12"}}, // 133 GREEK CAPITAL LETTER IOTA WITH TONOS
+    {0x038C, "Omicrontonos", {GlyphKind::AcS, 79, 194, "-.13 .12"}}, // 134 GREEK CAPITAL LETTER OMICRON WITH TONOS
+    {0x038E, "Upsilontonos", {GlyphKind::AcS, 85, 194, "-.13 .12"}}, // 135 GREEK CAPITAL LETTER UPSILON WITH TONOS
+    {0x038F, "Omegatonos", {GlyphKind::AcS, 87, 194, "-.13 .12"}}, // 136 GREEK CAPITAL LETTER OMEGA WITH TONOS
     {0x0390, "iotadieresistonos", {GlyphKind::SymTonos, 105, 200, nullptr}}, // 137 GREEK SMALL LETTER IOTA WITH DIALYTIKA AND TONOS
     {0x0391, "Alpha", {GlyphKind::Sym, 65, 0, ".83"}}, // 138 GREEK CAPITAL LETTER ALPHA
     {0x0392, "Beta", {GlyphKind::Sym, 66, 0, ".83"}}, // 139 GREEK CAPITAL LETTER BETA
