@@ -2,6 +2,7 @@
 
 #include "options/arg_file.h"
 #include "support/console.h"
+#include "support/file_descriptor.h"
 #include "support/file_names.h"
 #include "support/messages.h"
 #include "support/program_path.h"
@@ -66,9 +67,11 @@ namespace {
 // The word that ends the switches on the command line.
 constexpr char kEndOfSwitches[] = "--";
 
-// The value of a separated "-o NAME" may replace the file only when it is a document (it
-// begins with "%!" or "%PDF-"), empty, or not a regular file: "-o notes.txt" typed for
-// "-onotes.txt"-less habits must not destroy the text. False after a message.
+// Whether the value of a separated "-o NAME" may be replaced: a slip such as
+// "quillet -o notes.txt" (the text meant as the input) must not destroy the text, so an
+// existing regular file is replaced only when it is a document (it begins with "%!" or
+// "%PDF-") or empty. The printer, standard output, devices and new names are always fine.
+// False after a message.
 bool mayReplaceSeparated(const char* name) {
     if (std::strcmp(name, "-") == 0 || strcasecmp(name, "PRN") == 0) {
         return true;
@@ -79,10 +82,9 @@ bool mayReplaceSeparated(const char* name) {
     }
     char start[5] = {};
     ssize_t got = 0;
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        got = ::read(fd, start, sizeof start);
-        ::close(fd);
+    const FileDescriptor file = FileDescriptor::open(name, O_RDONLY);
+    if (file.valid()) {
+        got = ::read(file.get(), start, sizeof start);
     }
     if ((got >= 2 && std::memcmp(start, "%!", 2) == 0) ||
         (got == 5 && std::memcmp(start, "%PDF-", 5) == 0)) {
