@@ -1,6 +1,7 @@
 #include "postscript/pdf_writer.h"
 
 #include "postscript/overstrike.h"
+#include "postscript/pdf_font_widths.h"
 
 #include "support/build_info.h"
 #include "support/text_decoder.h"
@@ -86,6 +87,9 @@ void PdfWriter::beginDocument(const DocumentSettings& settings) {
             std::make_unique<PdfGlyphFonts>(settings.codePage, settings.unicodeGlyphs, switches_);
     }
     latinFont_ = !settings.glyphFont() && settings.unicodeGlyphs;
+    if (!settings.glyphFont()) {
+        widths_ = standardFontWidths(settings.fontName, settings.fontNameLength, latinFont_);
+    }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -94,6 +98,17 @@ void PdfWriter::beginDocument(const DocumentSettings& settings) {
     std::snprintf(date_, sizeof date_, "D:%04d%02d%02d%02d%02d%02d%c%02ld'%02ld'",
                   local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                   local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+}
+
+double PdfWriter::textWidth(const char* text, size_t n) const {
+    if (widths_ == nullptr) {
+        return textWidth(n);
+    }
+    double thousandths = 0;
+    for (size_t i = 0; i < n; ++i) {
+        thousandths += widths_[static_cast<unsigned char>(text[i])];
+    }
+    return thousandths / 1000 * layout_.fontSize;
 }
 
 void PdfWriter::showPlain(const char* text, size_t n, int font) {
@@ -194,10 +209,11 @@ void PdfWriter::beginPage(const PagePlace& place, const PageHeader* header) {
         // The time at the right, the date at the left, the name centred, then the rule.
         const size_t timeLen = std::strlen(header->time);
         const size_t leadLen = std::strlen(header->lead);
-        placeText(storedLength(double(l.xMax) - textWidth(timeLen)), l.yHeader, header->time,
-                  timeLen);
+        placeText(storedLength(double(l.xMax) - textWidth(header->time, timeLen)), l.yHeader,
+                  header->time, timeLen);
         placeText(l.xMin, l.yHeader, header->date, std::strlen(header->date));
-        const double nameWidth = textWidth(leadLen + header->nameLength);
+        const double nameWidth =
+            textWidth(header->lead, leadLen) + textWidth(header->name, header->nameLength);
         content_.puts("1 0 0 1 ");
         content_.putNumber(storedLength(double(l.xCenter) - nameWidth / 2));
         content_.put(' ');
@@ -362,7 +378,7 @@ void PdfWriter::endPage(const PagePlace& place, bool footer, bool sheetEnds) {
         content_.puts("BT");
         selectFont(font_);
         content_.put('\n');
-        placeText(storedLength(double(l.xCenter) - textWidth(size_t(n)) / 2), l.yMin, text,
+        placeText(storedLength(double(l.xCenter) - textWidth(text, size_t(n)) / 2), l.yMin, text,
                   size_t(n), font_);
         content_.puts("ET\n");
     }

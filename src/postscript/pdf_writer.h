@@ -53,9 +53,12 @@ class PdfWriter final : public DocumentWriter {
     void selectFont(int font);
     // A text of the header or footer in `font` with its left end at x on the base line y.
     void placeText(float x, float y, const char* text, size_t n, int font = 0);
-    // The width of n bytes of the text font: 0.6 of the font size a byte (the glyph font and
-    // Courier; other fonts are placed as if they were as wide).
+    // The width of n character cells: 0.6 of the font size each.
     double textWidth(size_t n) const { return 0.6 * layout_.fontSize * double(n); }
+    // The width of the n bytes in the text font, as stringwidth gives it: cells for the glyph
+    // font and Courier, the font's widths for the other standard fonts; any other font is
+    // taken to be as wide as Courier.
+    double textWidth(const char* text, size_t n) const;
     void rule(float y);
     // Writes the collected content as a content stream of the current sheet.
     void flushContent();
@@ -68,7 +71,8 @@ class PdfWriter final : public DocumentWriter {
     bool switches_ = false;                     // lines carry font switches
     int font_ = 0;                              // the font the text is in
     std::string fontName_;
-    bool latinFont_ = false; // the named font re-encoded for Unicode input
+    bool latinFont_ = false;           // the named font re-encoded for Unicode input
+    const uint16_t* widths_ = nullptr; // the named font's widths (pdf_font_widths.h), or null
     std::string title_;
     uint32_t catalog_ = 0, pageTree_ = 0, info_ = 0;
     std::vector<uint32_t> sheetContents_; // the content streams of the current sheet

@@ -143,6 +143,9 @@ TEST(PdfDocument, PagesMatchThePostScriptDocumentInEveryLayout) {
         {"a page range", {"-a2", "-z3", "-h"}},
         {"legal paper, larger font", {"-pg", "-s14", "-H16"}},
         {"A4 and tray one in Courier", {"-pa", "-i1", "-FCourier", "-h"}},
+        // A font of other widths: the header's time and name, the footer placed by them.
+        {"Times with headers", {"-FTimes-Roman", "-h", "-2"}},
+        {"Helvetica-Bold with headers", {"-FHelvetica-Bold", "-h", "-r"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
