@@ -91,18 +91,19 @@ bool utf8Locale();
 // code-page font) is chosen at the start of a text. ASCII and the substitute are the same in
 // every font, so they never need a switch.
 inline constexpr unsigned char kFontSwitch = 1;
-inline constexpr int kMaxFonts = 8;
+inline constexpr int kMaxFonts = 7;
 // True for a font switch byte.
 constexpr bool isFontSwitch(unsigned char b) {
     return static_cast<unsigned>(b - kFontSwitch) < static_cast<unsigned>(kMaxFonts);
 }
 // A backspace (the overstrike of a line printer, "X\bX" bold and "_\bX" underlined) comes
-// out of decoding as the two bytes of kDecodedBackspace, since byte 8 alone is a glyph (or a
-// font switch) in decoded text.
+// out of decoding as the two bytes of kDecodedBackspace, since byte 8 alone is a glyph in
+// decoded text (the font switches end at 7, so it is never one).
 inline constexpr unsigned char kBackspace = 8;
 inline constexpr char kDecodedBackspace[2] = {0, 8};
-// True when one of the eight bytes of x is below 9: a font switch, or byte 0 (rare, so the
-// bytes are then looked at one by one).
+static_assert(!isFontSwitch(8));
+// True when one of the eight bytes of x is below kFontSwitch + kMaxFonts: a font switch, or
+// byte 0 (rare, so the bytes are then looked at one by one).
 constexpr bool mayHoldFontSwitch(uint64_t x) {
     constexpr uint64_t kOnes = ~uint64_t{0} / 255;
     return ((x - kOnes * (kFontSwitch + kMaxFonts)) & ~x & kOnes * 128) != 0;

@@ -484,4 +484,14 @@ TEST(UnicodeInput, APageCutOutKeepsItsGlyphs) {
     EXPECT_TRUE(testsupport::renderGray(dir.file("rest.ps"), 72).at(0).pixels == all[1].pixels);
 }
 
+// A backspace in a file that looks binary prints as it is (no overstrike): in a document with
+// font switches it is no switch.
+TEST(UnicodeInput, ABackspaceThatPrintsAsItIsIsNoFontSwitch) {
+    TempDir dir;
+    dir.write("text.txt", std::string("a\0b\bc \u0142\n", 9));
+    ProgramResult r = testsupport::runQuillet({"-oout.ps", "text.txt"}, dir.path());
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(testsupport::documentProblems(dir.file("out.ps")), "");
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "postscript/code_page_tables.h"
 #include "postscript/glyph_catalogue.h"
+#include "support/text_decoder.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,7 @@ TEST(CodePageTables, EveryEntryIsWellFormed) {
         expectWellFormed(extra.glyph);
         EXPECT_NE(extra.glyph.kind, GlyphKind::Empty);
     }
+    EXPECT_LT(catalogueFontCount(), kMaxFonts) << "every font needs a switch byte";
     for (int font = 1; font <= catalogueFontCount(); ++font) {
         EXPECT_LE(catalogueFont(font).size, 128u) << font;
         for (const CatalogueGlyph& glyph : catalogueFont(font)) {
