@@ -131,6 +131,22 @@ void expandTabsAroundSwitches(DynString& line, int tabSize) {
     line.assign(out.data(), static_cast<uint32_t>(out.size()));
 }
 
+// Leaves out the second byte of each backspace pair (kDecodedBackspace) among the n bytes at
+// p, in place, so that the backspace prints as the byte 0 alone, as any control character
+// that prints nothing: the text of a line that is not struck over. afterZero says whether the
+// byte before p was a 0, and is set for the next bytes. Returns the bytes kept.
+uint32_t dropBackspacePairs(char* p, uint32_t n, bool& afterZero) {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (!(c == kDecodedBackspace[1] && afterZero)) {
+            p[kept++] = c;
+        }
+        afterZero = c == kDecodedBackspace[0];
+    }
+    return kept;
+}
+
 // The text of a whole line in a line buffer (which has the slack after it), handed out in
 // pieces where it lies.
 class WholeText {
@@ -173,11 +189,14 @@ class LinePieces {
     // line holds the line's start as readLineStart left it (whole: nothing more to read);
     // pieces go to buf, which has room for the longest piece asked for and slack after it.
     // With font switches (switches), they take no cell, and buf has room for twice that.
+    // In decoded text (decoded) a backspace, too long a line to be struck over, prints as
+    // the byte 0 alone, as a control character that prints nothing does.
     LinePieces(TextInput& in, DynString& line, bool whole, int tabSize, const char* carry,
-               uint32_t carryLen, char* buf, bool switches)
+               uint32_t carryLen, char* buf, bool switches, bool decoded)
         : in_(in), line_(line), complete_(whole), tabs_(tabSize), carry_(carry),
-          carryLen_(carryLen), from_(line.c_str()), end_(from_ + line.length()), buf_(buf),
-          switches_(switches) {}
+          carryLen_(carryLen), buf_(buf), switches_(switches), decoded_(decoded) {
+        startPart();
+    }
 
     // Up to room characters of the text into out (null: only counted, only without
     // switches); fewer only at its end. Returns the bytes written; cells() counts the
@@ -196,8 +215,7 @@ class LinePieces {
                     break;
                 }
                 complete_ = line_.readLineRest(in_, linePartSize);
-                from_ = line_.c_str();
-                end_ = from_ + line_.length();
+                startPart();
             }
             // Up to the next font switch, which goes over as it is (it takes no column).
             const char* stop = switches_ ? findFontSwitch(from_, end_) : end_;
@@ -231,6 +249,7 @@ class LinePieces {
         }
         while (!complete_) {
             complete_ = line_.readLineRest(in_, linePartSize);
+            startPart();
             if (switches_) {
                 font = fontAfter(line_.c_str(), line_.length(), font);
             }
@@ -242,6 +261,16 @@ class LinePieces {
     char* buffer() const { return buf_; }
 
   private:
+    // Takes the part now in the line buffer, without the second byte of each backspace pair
+    // (decoded text only; a pair may span two parts).
+    void startPart() {
+        if (decoded_) {
+            line_.truncate(dropBackspacePairs(line_.data(), line_.length(), afterZero_));
+        }
+        from_ = line_.c_str();
+        end_ = from_ + line_.length();
+    }
+
     TextInput& in_;
     DynString& line_;
     bool complete_;
@@ -252,6 +281,8 @@ class LinePieces {
     const char* end_;
     char* buf_;
     bool switches_;
+    bool decoded_;
+    bool afterZero_ = false; // the byte before the part was a 0
     uint64_t cells_ = 0;
 };
 
@@ -530,14 +561,20 @@ template <class Writer> void Paginator<Writer>::printLine() {
     lineSwitches_ = switches_ && hasFontSwitch(line_.c_str(), line_.length());
     const bool decoded = file_.decoder.has_value();
     marksText_ = nullptr;
-    if (overstrike_ && hasBackspace(line_.c_str(), line_.length(), decoded)) {
+    const bool backspaces = hasBackspace(line_.c_str(), line_.length(), decoded);
+    if (backspaces && overstrike_) {
         // The columns that result, with their tabs expanded.
         resolveOverstrike(line_, marks_, decoded, switches_, l_.tabSize, font_);
         lineSwitches_ = switches_ && hasFontSwitch(line_.c_str(), line_.length());
         marksText_ = line_.c_str();
         marksOf_ = marks_.data();
         marksLength_ = marks_.size();
-    } else if (!skipping_ || l_.wordWrap) {
+    } else if (backspaces && decoded) {
+        bool afterZero = false; // a file that looks binary: its backspaces print nothing
+        line_.truncate(dropBackspacePairs(line_.data(), line_.length(), afterZero));
+        lineSwitches_ = switches_ && hasFontSwitch(line_.c_str(), line_.length());
+    }
+    if (marksText_ == nullptr && (!skipping_ || l_.wordWrap)) {
         if (lineSwitches_) {
             expandTabsAroundSwitches(line_, l_.tabSize);
         } else {
@@ -580,14 +617,15 @@ template <class Writer> void Paginator<Writer>::printLongLine(bool whole) {
     // a font switch before each character).
     piece_.reserve((switches_ ? 2 : 1) * std::max(linePartSize, l_.wrapStep) + 1);
     if (!l_.wordWrap) {
-        LinePieces text(file_.in, line_, whole, l_.tabSize, "", 0, piece_.data(), switches_);
+        LinePieces text(file_.in, line_, whole, l_.tabSize, "", 0, piece_.data(), switches_,
+                        file_.decoder.has_value());
         emitPiece(number, n, "", 0, &text);
         return;
     }
     // The text starts with what of the number the prefix does not hold.
     const uint32_t w = l_.prefixWidth;
-    LinePieces text(file_.in, line_, whole, l_.tabSize, number + w, n - w, piece_.data(),
-                    switches_);
+    LinePieces text(file_.in, line_, whole, l_.tabSize, number + w, n - w, piece_.data(), switches_,
+                    file_.decoder.has_value());
     emitWrapped(text, number);
 }
 

@@ -138,13 +138,33 @@ TEST(Overstrike, WrappingAndCuttingCountTheColumnsThatResult) {
               "0001 " + std::string(75, 'y') + "\n" + std::string(25, 'y') + "\n");
 }
 
-TEST(Overstrike, AFileThatLooksBinaryPrintsAsBefore) {
+// Text that is not struck over prints its backspaces as before: a file that looks binary,
+// and a line too long to be held whole (its parts stream through).
+TEST(Overstrike, TextNotStruckOverPrintsAsBefore) {
     TempDir dir;
     dir.write("bin.dat", std::string("A\0B\bB\n", 6));
-    ProgramResult r = runQuillet({"-oout.ps", "bin.dat"}, dir.path());
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(testsupport::readFile(dir.file("out.ps")).find(std::string("(A\0B\bB)out", 10)),
-              std::string::npos);
+    dir.write("u.txt", "caf\xC3\xA9\n");
+    dir.write("long.txt", std::string(70000, 'x') + "a\bb caf\xC3\xA9\n");
+    struct Row {
+        std::vector<std::string> files;
+        std::string shown; // in the document
+    };
+    const std::vector<Row> rows = {
+        // Bytes as they are: the backspace is the code page's character 8.
+        {{"bin.dat"}, std::string("(A\0B\bB)out", 10)},
+        // Beside Unicode text, read through the code page's decoding: a control character
+        // that prints nothing, byte 0.
+        {{"u.txt", "bin.dat"}, std::string("(A\0B\0B)out", 10)},
+        {{"long.txt"}, std::string("xa\0b caf", 8)},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = row.files;
+        args.insert(args.begin(), "-oout.ps");
+        ProgramResult r = runQuillet(args, dir.path());
+        EXPECT_EQ(r.status, 0) << row.files.back();
+        const std::string doc = testsupport::readFile(dir.file("out.ps"));
+        EXPECT_NE(doc.find(row.shown), std::string::npos) << row.files.back();
+    }
 }
 
 } // namespace
