@@ -1,7 +1,7 @@
 // Microbenchmarks of the PostScript side of the printing path: the string writer, one whole
-// page and a whole document of the corpus (code page and UTF-8), each through PrintJob::printFile
-// on a real file, with default settings and with headers and line numbers (-b). The document goes
-// to a stream that discards it, so only Quillet's own work is measured.
+// page and a whole document of the corpus (code page and UTF-8; and as a PDF), each through
+// PrintJob::printFile on a real file, with default settings and with headers and line numbers (-b).
+// The document goes to a stream that discards it, so only Quillet's own work is measured.
 
 #include "bench_main.h"
 #include "corpus.h"
@@ -123,11 +123,12 @@ void setMode(PrintOptions& options, int64_t both) {
     options.lastPage = 32767;
 }
 
-// Prints `path` once per iteration into a discarding stream.
+// Prints `path` once per iteration into a discarding stream (a PDF with pdf).
 void printRepeatedly(benchmark::State& state, const char* path, size_t inputBytes,
-                     const DocumentContext& context = {}) {
+                     const DocumentContext& context = {}, bool pdf = false) {
     PrintOptions options;
     setMode(options, state.range(0));
+    options.pdf = pdf ? 1 : 0;
     DiscardStream out;
     PrintJob job(options, out, context); // no progress stream: nothing is shown
     for (auto _ : state) {
@@ -158,6 +159,14 @@ BENCHMARK(BM_Document)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"b", "utf8"})
     ->Unit(benchmark::kMillisecond);
+
+// The code-page corpus as the pages of a PDF (b: -b): content streams compressed on the
+// worker threads as the pages are made. The out_rate counts the compressed bytes.
+void BM_PdfDocument(benchmark::State& state) {
+    const TempText& file = corpusFile(false);
+    printRepeatedly(state, file.path(), file.size(), {}, true);
+}
+BENCHMARK(BM_PdfDocument)->Arg(0)->Arg(1)->ArgName("b")->Unit(benchmark::kMillisecond);
 
 // The code-page corpus read as an 8-bit character set (QUILLET_ENCODING=iso-8859-1), each
 // byte decoded to its character and printed as Unicode text is.
