@@ -2,7 +2,7 @@
 """Writes src/postscript/code_page_tables.cpp: the glyph recipes of codes 128 to 255 for
 the DOS code pages 437, 850, 852, 860, 863 and 865, the character each of those codes stands
 for (so documents can say what they print, and Unicode text can be turned into the code page),
-and the extra glyphs that Unicode text gets in the control-code slots.
+and the substitute that Unicode text gets in a control-code slot.
 
 Each code is mapped to the character its code page gives it (Python's cp codecs carry the
 IBM definitions), then the character to the recipe that draws it. A few codes use another

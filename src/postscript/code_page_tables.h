@@ -1,7 +1,7 @@
 #pragma once
 // Glyph recipes: how the font "Quillet" draws one character, and the constant tables that
 // give every code 128 to 255 of the six supported DOS code pages its recipe and its character,
-// and the extra glyphs of documents with Unicode input.
+// and the substitute of documents with Unicode input.
 
 #include <cstddef>
 

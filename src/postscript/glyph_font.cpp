@@ -179,8 +179,8 @@ void writeProcedure(OutStream& out, int code, const GlyphRecipe& glyph) {
     out.puts("}def");
 }
 
-// The extra glyph in a control-code slot of a document with Unicode input (unicodeGlyphs),
-// or null.
+// The extra glyph (the substitute) in a control-code slot of a document with Unicode input
+// (unicodeGlyphs), or null.
 const ExtraGlyph* extraGlyphIn(int slot, bool unicodeGlyphs) {
     if (unicodeGlyphs) {
         for (const ExtraGlyph& extra : extraGlyphs()) {
@@ -192,8 +192,8 @@ const ExtraGlyph* extraGlyphIn(int slot, bool unicodeGlyphs) {
     return nullptr;
 }
 
-// Codes 0 to 127: control codes draw nothing (in documents with Unicode input most of them
-// carry the extra glyphs), the printable ASCII codes draw Courier.
+// Codes 0 to 127: control codes draw nothing (in documents with Unicode input 127 is the
+// substitute), the printable ASCII codes draw Courier.
 GlyphRecipe lowGlyph(int code, bool unicodeGlyphs) {
     if (code < 32 || code == 127) {
         const ExtraGlyph* extra = extraGlyphIn(code, unicodeGlyphs);

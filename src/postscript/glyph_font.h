@@ -15,8 +15,9 @@ inline constexpr int kDefaultCodePage = 437;
 // Writes the whole font definition (QuilletAccent and Quillet) into the document, codes 128
 // to 255 from the table of the given code page (the 437 table for a code page without one),
 // with FontInfo naming the character of every glyph that prints something. unicodeGlyphs
-// puts the extra glyphs of Unicode text into the control-code slots (documents with Unicode
-// input only). Write failures stay in the stream's sticky error for the caller to test.
+// puts the substitute into code 127 (documents with Unicode input only, which draw the rest
+// of Unicode text from the glyph catalogue's fonts). Write failures stay in the stream's sticky
+// error for the caller to test.
 void writeGlyphFont(OutStream& out, int codePage, bool unicodeGlyphs = false);
 
 // The names of the glyph catalogue's fonts, font 1 first ("Quillet1", ...): what the setup
@@ -30,8 +31,8 @@ std::string catalogueFontName(int font);
 void writeCatalogueFonts(OutStream& out);
 
 // The recipe of the glyph at code (0 to 255) in the font for the code page (the 437 table for
-// a code page without one), with the extra glyphs in the control-code slots when
-// unicodeGlyphs; the same recipes writeGlyphFont draws.
+// a code page without one), with the substitute at 127 when unicodeGlyphs; the same recipes
+// writeGlyphFont draws.
 GlyphRecipe glyphRecipe(int code, int codePage, bool unicodeGlyphs);
 // The character (Unicode value) the glyph at code stands for, 0 when it prints nothing: the
 // characters of FontInfo's GlyphNames2Unicode.

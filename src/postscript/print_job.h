@@ -73,8 +73,8 @@ class PrintJob {
     bool openFailed() const { return openFailed_; }
 
     // Looks at the first block of every input before the document begins (QUILLET_ENCODING):
-    // when one is Unicode text, the glyph font carries the extra glyphs (another font is
-    // re-encoded for Latin-1 and the Windows-1252 punctuation). Inputs that can be
+    // when one is Unicode text, the glyph catalogue's fonts follow the glyph font (another
+    // font is re-encoded for Latin-1 and the Windows-1252 punctuation). Inputs that can be
     // read only once (standard input, FIFOs) stay open with their first block for
     // printFile. Inputs that cannot be opened are left for printFile to report.
     void examineInputs(OwningPtrArray<DynString>& files);
@@ -117,8 +117,8 @@ class PrintJob {
     PageLayout layout_;
     PageState pages_;
     std::unique_ptr<DocumentWriter> writer_;
-    // Some input is Unicode text: the control-code slots carry the extra glyphs (another
-    // font is re-encoded).
+    // Some input is Unicode text: the glyph catalogue's fonts follow the glyph font
+    // (another font is re-encoded).
     bool unicodeGlyphs_ = false;
     std::vector<std::unique_ptr<InputFile>> examined_;
 };
