@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,7 +122,9 @@ class PdfSink {
   private:
     OutStream& out_;
     uint64_t offset_ = 0;
-    std::vector<uint64_t> offsets_; // of object n at n - 1; 0 until written
+    // Of object n at n - 1; 0 until written. A deque grows in blocks, never by copying the
+    // whole table: about 8 bytes an object, two or three objects a sheet.
+    std::deque<uint64_t> offsets_;
     PdfDeflater deflater_;
 };
 

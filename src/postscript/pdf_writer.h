@@ -12,6 +12,7 @@
 #include "postscript/pdf_output.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,7 @@ class PdfWriter final : public DocumentWriter {
     std::string title_;
     uint32_t catalog_ = 0, pageTree_ = 0, info_ = 0;
     std::vector<uint32_t> sheetContents_; // the content streams of the current sheet
-    std::vector<uint32_t> pages_;         // the page objects so far
+    std::deque<uint32_t> pages_;          // the page objects so far
     int64_t slot_ = 0;                    // the next line slot of the page
     char date_[64] = "";                  // the creation date, D:YYYYMMDDHHmmSS+HH'mm'
 };
