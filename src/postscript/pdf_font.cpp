@@ -190,7 +190,7 @@ bool writeGlyphDrawing(PdfContent& out, const GlyphRecipe& glyph) {
 
 PdfGlyphFonts::PdfGlyphFonts(int codePage, bool unicodeGlyphs, bool catalogue)
     : codePage_(codePage), unicode_(unicodeGlyphs),
-      fonts_(catalogue ? 1 + catalogueFontCount() : 1) {}
+      fonts_(catalogue ? std::min(1 + catalogueFontCount(), kMaxFonts) : 1) {}
 
 PdfGlyphFonts::Glyph PdfGlyphFonts::glyphAt(int font, int code) const {
     if (font == 0 || code < kCatalogueFirstCode) {

@@ -8,6 +8,7 @@
 
 #include "postscript/code_page_tables.h"
 #include "postscript/pdf_output.h"
+#include "support/text_decoder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +57,8 @@ class PdfGlyphFonts {
 
     int codePage_;
     bool unicode_;
-    int fonts_; // font 0 and the catalogue's
-    bool shown_[8][256] = {};
+    int fonts_;                       // font 0 and the catalogue's
+    bool shown_[kMaxFonts][256] = {}; // a font switch chooses a font below kMaxFonts
     // The Courier glyph names the procedures show, in the order they got their codes: name
     // i is code i % 255 + 1 of the named Courier font i / 255.
     std::vector<const char*> names_;
