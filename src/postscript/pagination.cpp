@@ -72,11 +72,12 @@ class LineNumberText {
     uint32_t len_ = 4;
 };
 
-// The font switch bytes among n bytes of text.
+// The font switch bytes among n bytes of text (few: found eight bytes at a time).
 uint32_t switchCount(const char* text, size_t n) {
     uint32_t count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        count += isFontSwitch(static_cast<unsigned char>(text[i])) ? 1 : 0;
+    const char* end = text + n;
+    for (const char* p = findFontSwitch(text, end); p != end; p = findFontSwitch(p + 1, end)) {
+        ++count;
     }
     return count;
 }

@@ -75,6 +75,11 @@ inline unsigned char* putAscii(unsigned char* w, unsigned char b) {
 
 // Writes the bytes of decoded characters: each through the table, after a font switch when
 // it is a byte 128 to 255 of another font than the last one, counting the substitutes.
+// True when a complete, valid two-byte UTF-8 sequence starts at r.
+inline bool isTwoByteCharacter(const unsigned char* r, const unsigned char* stop) {
+    return stop - r >= 2 && r[0] >= 0xC2 && r[0] <= 0xDF && (r[1] & 0xC0) == 0x80;
+}
+
 // ASCII runs up to this long are copied a byte at a time (see decodeUtf8).
 constexpr size_t kShortRun = 4;
 
@@ -360,9 +365,12 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
         }
         // The common characters in full: two bytes (accents) and three bytes (line drawing,
         // punctuation) that are complete and valid.
-        if (b >= 0xC2 && b <= 0xDF && stop - r >= 2 && (r[1] & 0xC0) == 0x80) {
-            w = out.character(w, ((b & 0x1Fu) << 6) | (r[1] & 0x3Fu));
-            r += 2;
+        if (isTwoByteCharacter(r, stop)) {
+            // A run of them (Greek, Cyrillic, accented Latin) in one go.
+            do {
+                w = out.character(w, ((r[0] & 0x1Fu) << 6) | (r[1] & 0x3Fu));
+                r += 2;
+            } while (isTwoByteCharacter(r, stop));
             continue;
         }
         if (b >= 0xE0 && b <= 0xEF && stop - r >= 3 && (r[1] & 0xC0) == 0x80 &&
