@@ -1,10 +1,11 @@
 #pragma once
 // The stages a PDF goes out through. PdfContent collects the operators of a page (or of a
-// glyph procedure) in memory; PdfDeflater compresses such a piece whole; PdfSink counts every
-// byte on its way into the document stream, so that each object's offset is known when it
-// begins and the cross-reference table can be written at the end without going back. Nothing
-// is held but the current page's content and one offset per object: memory does not grow
-// with the text.
+// glyph procedure) in memory; PdfStreamQueue hands batches of content streams to worker
+// threads, where a PdfDeflater compresses each whole, and writes them in order; PdfSink
+// counts every byte on its way into the document stream, so that each object's offset is
+// known when it begins and the cross-reference table can be written at the end without going
+// back. Nothing is held but the pages being compressed and one offset per object: memory does
+// not grow with the text of a page.
 //
 // Errors follow the document stream's sticky error: nothing here fails on its own.
 
@@ -76,6 +77,8 @@ class PdfDeflater {
     std::string_view compress(const char* data, size_t n);
 
   private:
+    // libdeflate's fastest level: twice zlib's speed at its own level 1 with fewer bytes; the
+    // higher levels cost 80 % more time for 2.6 % fewer bytes (README, Performance).
     static constexpr int kLevel = 1;
     struct libdeflate_compressor* compressor_;
     std::vector<char> out_;
