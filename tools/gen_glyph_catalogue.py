@@ -353,7 +353,10 @@ def build_fonts():
         list("ȘșȚț") + list("óÓáÁéÉíÍúÚýÝäÄöÖüÜôÔâÂîÎçÇß")
     greek_font = greek + list(rare_latin) + list("ǍǎǏǐǑǒǓǔƏə") + list("ˆˇ˘˙˚˛˜˝ˉ")
     signs = [ch for ch, _, _, _ in SYMBOL_SIGNS] + ["✓", "✔"]
-    fonts = [latin1, latin_a, greek_font, cyrillic, signs]
+    # The Cyrillic font and the signs' font also hold the commonest Latin-1 letters, so that
+    # Western European words among Cyrillic text, or after it, need no switch.
+    common_latin = list("éèêëàâäçôöüûùîïóáíúñßÉÈÀÄÖÜãõåøæ")
+    fonts = [latin1, latin_a, greek_font, cyrillic + common_latin[:30], signs + common_latin]
     placed = set()
     for font in fonts:
         assert len(font) <= 128, len(font)
