@@ -454,6 +454,17 @@ TEST(UnicodeInput, APageCutOutKeepsItsGlyphs) {
     cut.args = {"/usr/bin/psselect", "-p2", dir.file("all.ps"), dir.file("cut.ps")};
     const ProgramResult r = testsupport::runProgram(cut);
     ASSERT_EQ(r.status, 0) << r.err;
+    // Two pages a sheet (psnup) and the pages in another order (pstops) interpret too.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/usr/bin/psnup", "-2"},
+          std::vector<std::string>{"/usr/bin/pstops", "2:1,0"}}) {
+        testsupport::ProgramSpec spec;
+        spec.args = args;
+        spec.args.push_back(dir.file("all.ps"));
+        spec.args.push_back(dir.file("other.ps"));
+        ASSERT_EQ(testsupport::runProgram(spec).status, 0) << args[0];
+        EXPECT_EQ(testsupport::documentProblems(dir.file("other.ps")), "") << args[0];
+    }
     const std::vector<testsupport::GrayPage> all = testsupport::renderGray(dir.file("all.ps"), 72);
     ASSERT_EQ(all.size(), 3u);
     for (const char* part : {"cut.ps", "range.ps"}) {
