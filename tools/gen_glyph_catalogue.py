@@ -64,7 +64,10 @@ def glyph_name(ch):
         letter = chr(int(decomposition[0], 16))
         accent = ACCENT_NAMES[decomposition[1]]
         candidates.append(letter + accent)
-        if accent == "cedilla":
+        # The Latvian letters with a cedilla (Ģ Ķ Ļ Ņ Ŗ) are drawn with a comma below, and the
+        # glyph names give them as commaaccent; Ş ş and Ţ ţ (Turkish, old Romanian) keep the
+        # cedilla: Scommaaccent and Tcommaaccent are the comma-below letters of Ș ș Ț ț.
+        if accent == "cedilla" and letter not in "SsTt":
             candidates.insert(0, letter + "commaaccent")
         if accent == "dotaccent":
             candidates.append(letter + "dot")

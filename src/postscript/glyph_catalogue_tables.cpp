@@ -208,12 +208,12 @@ constexpr CatalogueGlyph kFont2[] = {
     {0x0159, "rcaron", {GlyphKind::AcL, 207, 114, nullptr}}, // 197 LATIN SMALL LETTER R WITH CARON
     {0x015A, "Sacute", {GlyphKind::AcH, 194, 83, nullptr}}, // 198 LATIN CAPITAL LETTER S WITH ACUTE
     {0x015B, "sacute", {GlyphKind::AcL, 194, 115, nullptr}}, // 199 LATIN SMALL LETTER S WITH ACUTE
-    {0x015E, "Scommaaccent", {GlyphKind::AcL, 206, 83, nullptr}}, // 200 LATIN CAPITAL LETTER S WITH CEDILLA
-    {0x015F, "scommaaccent", {GlyphKind::AcL, 203, 115, nullptr}}, // 201 LATIN SMALL LETTER S WITH CEDILLA
+    {0x015E, "Scedilla", {GlyphKind::AcL, 206, 83, nullptr}}, // 200 LATIN CAPITAL LETTER S WITH CEDILLA
+    {0x015F, "scedilla", {GlyphKind::AcL, 203, 115, nullptr}}, // 201 LATIN SMALL LETTER S WITH CEDILLA
     {0x0160, "Scaron", {GlyphKind::Acc, 92, 0, nullptr}}, // 202 LATIN CAPITAL LETTER S WITH CARON
     {0x0161, "scaron", {GlyphKind::Acc, 93, 0, nullptr}}, // 203 LATIN SMALL LETTER S WITH CARON
-    {0x0162, "Tcommaaccent", {GlyphKind::AcL, 203, 84, nullptr}}, // 204 LATIN CAPITAL LETTER T WITH CEDILLA
-    {0x0163, "tcommaaccent", {GlyphKind::AcL, 203, 116, nullptr}}, // 205 LATIN SMALL LETTER T WITH CEDILLA
+    {0x0162, "Tcedilla", {GlyphKind::AcL, 203, 84, nullptr}}, // 204 LATIN CAPITAL LETTER T WITH CEDILLA
+    {0x0163, nullptr, {GlyphKind::AcL, 203, 116, nullptr}}, // 205 LATIN SMALL LETTER T WITH CEDILLA
     {0x0164, "Tcaron", {GlyphKind::AcH, 207, 84, nullptr}}, // 206 LATIN CAPITAL LETTER T WITH CARON
     {0x0165, "tcaron", {GlyphKind::AcH, 207, 116, nullptr}}, // 207 LATIN SMALL LETTER T WITH CARON
     {0x0166, "Tbar", {GlyphKind::Stroke, 84, 0, ".18 .42 .3"}}, // 208 LATIN CAPITAL LETTER T WITH STROKE

@@ -41,6 +41,7 @@ const Sample kSamples[] = {
     {"Latin Extended-A", "\u0151", true},
     {"Latin Extended-A", "\u0131", true},
     {"Latin Extended-A", "\u015f", true},
+    {"Latin Extended-A", "\u0163", true},
     {"Latin Extended-A", "\u011f", true},
     {"Latin Extended-A", "\u0130", true},
     {"Latin Extended-A", "\u0101", true},
@@ -148,6 +149,20 @@ class Cells {
     double xMin_, yTop_, dy_, size_;
 };
 
+// Letters that look alike but are not the same: a cedilla is not a comma below.
+const char* const kDistinct[][2] = {{"\u015f", "\u0219"}, {"\u0163", "\u021b"}};
+
+// The index of a sample's character.
+int sampleIndex(const char* text) {
+    for (size_t i = 0; i < std::size(kSamples); ++i) {
+        if (std::string(kSamples[i].text) == text) {
+            return static_cast<int>(i);
+        }
+    }
+    ADD_FAILURE() << text << " is not a sample";
+    return 0;
+}
+
 int darkCount(const std::vector<bool>& cell) {
     int n = 0;
     for (bool d : cell) {
@@ -209,6 +224,11 @@ TEST(GlyphCatalogueRender, EveryCoveredBlockDrawsItsOwnGlyphsAndTheRestTheSubsti
             }
             EXPECT_GT(darkCount(glyph), 3) << "blank";
             EXPECT_GT(differences(glyph, substitute), 20) << "the substitute";
+        }
+        for (const auto& pair : kDistinct) {
+            EXPECT_GT(
+                differences(cells.cell(sampleIndex(pair[0])), cells.cell(sampleIndex(pair[1]))), 5)
+                << pair[0] << " drawn as " << pair[1];
         }
     }
 }
