@@ -58,6 +58,15 @@ class PageWriter {
     // One line slot showing the prefix and then the text from the left margin. The text has
     // kShortText readable bytes after it (the slack of a line buffer); n + prefixLen > 0.
     virtual void line(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) = 0;
+    // line for a text that the caller knows to hold no font switch (plainLine) or some
+    // (switchedLine), so that the writer need not look for them again.
+    virtual void plainLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) {
+        line(prefix, prefixLen, text, n);
+    }
+    virtual void switchedLine(const char* prefix, uint32_t prefixLen, const char* text,
+                              uint32_t n) {
+        line(prefix, prefixLen, text, n);
+    }
     // line for text whose bytes carry overstrike marks (one per byte, kMarkBold and
     // kMarkUnderline of postscript/overstrike.h; 0 for a font switch): each column shown once,
     // so that its text copies out once, a bold one struck again a little to the right, an

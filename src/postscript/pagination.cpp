@@ -72,29 +72,27 @@ class LineNumberText {
     uint32_t len_ = 4;
 };
 
-// The font switch bytes among n bytes of text (few: found eight bytes at a time).
-uint32_t switchCount(const char* text, size_t n) {
+// The font switch bytes among n bytes of text (few: found a block at a time); sets font to
+// the one the last of them chooses (left as it is when there is none).
+uint32_t switchesOf(const char* text, size_t n, unsigned char& font) {
     uint32_t count = 0;
     const char* end = text + n;
     for (const char* p = findFontSwitch(text, end); p != end; p = findFontSwitch(p + 1, end)) {
         ++count;
+        font = static_cast<unsigned char>(static_cast<unsigned char>(*p) - kFontSwitch);
     }
     return count;
 }
 
+// The font switch bytes among n bytes of text.
+uint32_t switchCount(const char* text, size_t n) {
+    unsigned char font = 0;
+    return switchesOf(text, n, font);
+}
+
 // The font the last switch among n bytes of text chooses, or `font` when they have none.
 unsigned char fontAfter(const char* text, size_t n, unsigned char font) {
-    // Blocks without a switch are passed over a block at a time.
-    constexpr size_t kBlock = 32;
-    while (n >= kBlock && !hasFontSwitch(text + n - kBlock, kBlock)) {
-        n -= kBlock;
-    }
-    for (size_t i = n; i > 0; --i) {
-        const auto b = static_cast<unsigned char>(text[i - 1]);
-        if (isFontSwitch(b)) {
-            return static_cast<unsigned char>(b - kFontSwitch);
-        }
-    }
+    switchesOf(text, n, font);
     return font;
 }
 
@@ -103,33 +101,49 @@ unsigned char fontAfter(const char* text, size_t n, unsigned char font) {
 size_t bytesOfCells(const char* from, const char* end, uint64_t cells) {
     const char* p = from;
     while (p < end && cells > 0) {
-        cells -= isFontSwitch(static_cast<unsigned char>(*p)) ? 0 : 1;
-        ++p;
+        // Up to `cells` characters at once, unless a switch comes first.
+        const char* stop = static_cast<uint64_t>(end - p) > cells ? p + cells : end;
+        const char* at = findFontSwitch(p, stop);
+        cells -= static_cast<uint64_t>(at - p);
+        p = at == stop ? stop : at + 1;
     }
     return static_cast<size_t>(p - from);
 }
 
 // Expands the tabs of a line whose font switches take no column (DynString::expandTabs
-// would count them).
-void expandTabsAroundSwitches(DynString& line, int tabSize) {
-    if (std::memchr(line.c_str(), '\t', line.length()) == nullptr) {
+// would count them), by way of `out`.
+void expandTabsAroundSwitches(DynString& line, int tabSize, DynString& out) {
+    const char* p = line.c_str();
+    const char* end = p + line.length();
+    const char* tab = findTab(p, end);
+    if (tab == nullptr) {
         return;
     }
+    static constexpr char kBlanks[] = "                ";
+    constexpr uint32_t kBlankRun = sizeof kBlanks - 1;
     const uint32_t t = tabWidth(tabSize);
-    std::string out;
+    out.assign("", 0);
     uint64_t column = 0;
-    for (uint32_t i = 0; i < line.length(); ++i) {
-        const char c = line[i];
-        if (c == '\t') {
-            const uint64_t blanks = t - column % t;
-            out.append(blanks, ' ');
-            column += blanks;
-        } else {
-            out.push_back(c);
-            column += isFontSwitch(static_cast<unsigned char>(c)) ? 0 : 1;
+    for (;;) {
+        const auto k = static_cast<uint32_t>(tab - p);
+        out.append(p, k);
+        column += k - switchCount(p, k);
+        if (tab == end) {
+            break;
+        }
+        for (uint32_t blanks = blanksToTabStop(column, t); blanks > 0;) {
+            const uint32_t run = std::min(blanks, kBlankRun);
+            out.append(kBlanks, run);
+            column += run;
+            blanks -= run;
+        }
+        p = tab + 1;
+        tab = findTab(p, end);
+        if (tab == nullptr) {
+            tab = end;
         }
     }
-    line.assign(out.data(), static_cast<uint32_t>(out.size()));
+    line.assign(out.c_str(), out.length());
 }
 
 // Leaves out the second byte of each backspace pair (kDecodedBackspace) among the n bytes at
@@ -413,7 +427,8 @@ template <class Writer> class Paginator {
     int64_t lastFlushMs_ = -1; // when the progress was last flushed (monotonic), -1 never
     DynString line_{81};
     DynString numbered_{81};
-    DynString piece_{0u}; // the expanded pieces of a long line
+    DynString piece_{0u};    // the expanded pieces of a long line
+    DynString expanded_{0u}; // a line with switches as its tabs are expanded
     // The header: the file's name, or "..." and its last bytes when the whole one is too long.
     PageHeader header_;
     // Text left out: lines cut at the right margin, lines below the bottom margin, and
@@ -577,7 +592,7 @@ template <class Writer> void Paginator<Writer>::printLine() {
     }
     if (marksText_ == nullptr && (!skipping_ || l_.wordWrap)) {
         if (lineSwitches_) {
-            expandTabsAroundSwitches(line_, l_.tabSize);
+            expandTabsAroundSwitches(line_, l_.tabSize, expanded_);
         } else {
             line_.expandTabs(l_.tabSize);
         }
@@ -655,11 +670,10 @@ void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const 
                                   uint32_t n, LinePieces* rest) {
     openPageIfNeeded();
     // A whole line was looked at already; a piece of one is looked at here.
-    const bool wholeLine = text == line_.c_str() && n == line_.length();
-    const bool switched = lineSwitches_ && (wholeLine || hasFontSwitch(text, n));
-    if (switched) {
-        font_ = fontAfter(text, n, font_);
-    }
+    // The switches of the text, counted once (a whole line's text has them when
+    // lineSwitches_ says so, a piece of it may not).
+    const uint32_t switchBytes = lineSwitches_ ? switchesOf(text, n, font_) : 0;
+    const bool switched = switchBytes != 0;
     if (skipping_) {
         if (rest != nullptr) {
             font_ = rest->skipRest(font_);
@@ -682,20 +696,21 @@ void Paginator<Writer>::emitPiece(const char* prefix, uint32_t prefixLen, const 
         }
         writer_.endLine();
         cells = prefixLen + rest->cells();
-    } else if (switched && prefixLen == 0 && switchCount(text, n) == n) {
-        writer_.line(prefix, prefixLen, text, n); // nothing but switches: an empty slot
+    } else if (switched && prefixLen == 0 && switchBytes == n) {
+        writer_.switchedLine(prefix, prefixLen, text, n); // nothing but switches: an empty slot
         cells = 0;
     } else if (cells == 0) {
         writer_.blankLine();
     } else if (const unsigned char* marks = marksFor(text, n)) {
         writer_.markedLine(prefix, prefixLen, text, n, marks);
-        cells -= switches_ ? switchCount(text, n) : 0;
+        cells -= switchBytes;
     } else {
-        writer_.line(prefix, prefixLen, text, n);
-        // The switches take no cell (counted only where the cells matter).
-        if (switched && !l_.wordWrap && cells > l_.cellsPerLine) {
-            cells -= switchCount(text, n);
+        if (switched) {
+            writer_.switchedLine(prefix, prefixLen, text, n);
+        } else {
+            writer_.plainLine(prefix, prefixLen, text, n);
         }
+        cells -= switchBytes; // the switches take no cell
     }
     if (!l_.wordWrap) {
         noteWidth(cells);

@@ -23,6 +23,14 @@ class PostScriptWriter final : public DocumentWriter {
         }
         writePaddedStringThen(out_, prefix, prefixLen, text, n, kShow, sizeof kShow - 1);
     }
+    void plainLine(const char* prefix, uint32_t prefixLen, const char* text, uint32_t n) override {
+        static constexpr char kShow[] = "out\n";
+        writePaddedStringThen(out_, prefix, prefixLen, text, n, kShow, sizeof kShow - 1);
+    }
+    void switchedLine(const char* prefix, uint32_t prefixLen, const char* text,
+                      uint32_t n) override {
+        writeSwitchedLine(prefix, prefixLen, text, n);
+    }
     // The columns in strings as line shows them, a bold one shown twice (0.05 of the font
     // size apart, so a reader takes the second for the same character), an underlined run
     // with a rule 0.15 of the font size below the base line.

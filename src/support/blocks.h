@@ -1,7 +1,8 @@
 #pragma once
-// The block kernels of the printing path: finding line ends and tabs, expanding the tabs of a
-// short line, writing a text with a backslash before each "(", ")" and "\" (the delimiters of
-// a PostScript string), copying the plain ASCII of decoded text, and copying short texts.
+// The block kernels of the printing path: finding line ends, tabs and font switches,
+// expanding the tabs of a short line, writing a text with a backslash before each "(", ")"
+// and "\" (the delimiters of a PostScript string), copying the plain ASCII of decoded text,
+// and copying short texts.
 // Every input byte passes through them, so they look at many bytes at once, and a text of a
 // line's length is handled in a fixed number of steps instead of by a loop whose length
 // changes from line to line.
@@ -25,6 +26,8 @@ struct Kernels {
     char* (*escapeDelimiters)(char* to, const char* text, size_t n);
     char* (*escapeShortDelimiters)(char* to, const char* text, uint32_t n);
     size_t (*copyPlainText)(char* to, const char* from, const char* end);
+    const char* (*findByteRange)(const char* p, const char* end, unsigned char first,
+                                 unsigned char last);
 };
 // The width in use.
 extern const Kernels* active;
@@ -43,6 +46,13 @@ inline const char* findLineEnd(const char* p, const char* end) {
 // The first tab in [p, end), or null when there is none.
 inline const char* findTab(const char* p, const char* end) {
     return blocks_detail::active->findTab(p, end);
+}
+
+// The first byte from `first` to `last` (first <= last) in [p, end), or end when there is
+// none: the font switches of decoded text, which a line seldom holds more than a few of.
+inline const char* findByteRange(const char* p, const char* end, unsigned char first,
+                                 unsigned char last) {
+    return blocks_detail::active->findByteRange(p, end, first, last);
 }
 
 // Blanks from `column` to the next tab stop of width t (at least 1): a mask instead of a

@@ -5,9 +5,14 @@
 //       bit i set when byte i of the 16 at p is a, b or c;
 //   static uint64_t equal64(const char* p, char a, char b, char c);
 //       the same for the 64 bytes at p;
+//   static uint32_t inRange16(const char* p, unsigned char first, unsigned char last);
+//   static uint64_t inRange64(const char* p, unsigned char first, unsigned char last);
+//       bit i set when byte i of the 16 (64) at p is from first to last;
 //   static uint32_t plainText16(const char* p);
 //       bit i set when byte i of the 16 at p is one that text keeps as it is (see
 //       copyPlainText);
+//   static uint32_t plainText32(const char* p);
+//       the same for the 32 bytes at p;
 //   static void copy128(char* to, const char* from);
 //       copies 128 bytes (the ranges do not overlap).
 // Every kernel here is inlined into the width's own functions, compiled for the width's
@@ -95,6 +100,21 @@ struct Sse2Blocks {
         return uint64_t(equal16(p, a, b, c)) | uint64_t(equal16(p + 16, a, b, c)) << 16 |
                uint64_t(equal16(p + 32, a, b, c)) << 32 | uint64_t(equal16(p + 48, a, b, c)) << 48;
     }
+    __attribute__((always_inline)) static inline uint32_t
+    inRange16(const char* p, unsigned char first, unsigned char last) {
+        // Byte minus first, unsigned, at most last minus first: the minimum leaves it as it is.
+        const __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                       _mm_set1_epi8(static_cast<char>(first)));
+        const __m128i top = _mm_set1_epi8(static_cast<char>(last - first));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v)));
+    }
+    __attribute__((always_inline)) static inline uint64_t
+    inRange64(const char* p, unsigned char first, unsigned char last) {
+        return uint64_t(inRange16(p, first, last)) |
+               uint64_t(inRange16(p + 16, first, last)) << 16 |
+               uint64_t(inRange16(p + 32, first, last)) << 32 |
+               uint64_t(inRange16(p + 48, first, last)) << 48;
+    }
     __attribute__((always_inline)) static inline uint32_t plainText16(const char* p) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i kept = _mm_or_si128(
@@ -106,6 +126,9 @@ struct Sse2Blocks {
         const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(0x1F)),
                                                 _mm_cmplt_epi8(x, _mm_set1_epi8(0x7F)));
         return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(kept, printable)));
+    }
+    __attribute__((always_inline)) static inline uint32_t plainText32(const char* p) {
+        return plainText16(p) | plainText16(p + 16) << 16;
     }
     __attribute__((always_inline)) static inline void copy128(char* to, const char* from) {
         std::memcpy(to, from, 128);
@@ -145,6 +168,37 @@ template <class W> struct KernelsOf {
             }
         }
         return nullptr;
+    }
+
+    // find for the bytes from first to last; end when there is none.
+    __attribute__((always_inline)) static inline const char*
+    findByteRange(const char* p, const char* end, unsigned char first, unsigned char last) {
+        const char* start = p;
+        for (; end - p >= 64; p += 64) {
+            if (const uint64_t m = W::inRange64(p, first, last)) {
+                return p + std::countr_zero(m);
+            }
+        }
+        for (; end - p >= 16; p += 16) {
+            if (const uint32_t m = W::inRange16(p, first, last)) {
+                return p + std::countr_zero(m);
+            }
+        }
+        if (p == end) {
+            return end;
+        }
+        if (end - start >= 16) {
+            const char* tail = end - 16;
+            const uint32_t m = W::inRange16(tail, first, last) >> (p - tail) << (p - tail);
+            return m != 0 ? tail + std::countr_zero(m) : end;
+        }
+        for (; p < end; ++p) {
+            if (static_cast<unsigned char>(static_cast<unsigned char>(*p) - first) <=
+                static_cast<unsigned char>(last - first)) {
+                return p;
+            }
+        }
+        return end;
     }
 
     __attribute__((always_inline)) static inline const char* findLineEnd(const char* p,
@@ -266,6 +320,26 @@ template <class W> struct KernelsOf {
     __attribute__((always_inline)) static inline size_t copyPlainText(char* to, const char* from,
                                                                       const char* end) {
         const char* start = from;
+        // Two blocks at a time while the text has them, then one.
+        while (end - from >= 32) {
+            char block[32];
+            std::memcpy(block, from, 32);
+            const uint32_t other = ~W::plainText32(block);
+            if (other == 0) {
+                std::memcpy(to, block, 32);
+                from += 32;
+                to += 32;
+                continue;
+            }
+            // As for a single block below.
+            const uint32_t n = static_cast<uint32_t>(std::countr_zero(other));
+            if (from - to >= 32) {
+                std::memcpy(to, block, 32);
+            } else {
+                std::memmove(to, from, n);
+            }
+            return static_cast<size_t>(from - start) + n;
+        }
         while (end - from >= 16) {
             char block[16];
             std::memcpy(block, from, 16);
@@ -295,8 +369,8 @@ template <class W> struct KernelsOf {
     // The table of the kernels as they are, for a width that needs no processor features of
     // its own; a width that does wraps each in a function compiled for them.
     static constexpr Kernels table() {
-        return {findLineEnd,           findTab,      expandShortTabs, escapeDelimiters,
-                escapeShortDelimiters, copyPlainText};
+        return {findLineEnd,           findTab,       expandShortTabs, escapeDelimiters,
+                escapeShortDelimiters, copyPlainText, findByteRange};
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/console.h"
 #include "support/messages.h"
 
+#include <bit>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -80,8 +81,61 @@ inline bool isTwoByteCharacter(const unsigned char* r, const unsigned char* stop
     return stop - r >= 2 && r[0] >= 0xC2 && r[0] <= 0xDF && (r[1] & 0xC0) == 0x80;
 }
 
-// ASCII runs up to this long are copied a byte at a time (see decodeUtf8).
-constexpr size_t kShortRun = 4;
+// The bytes of x (eight bytes of text, the first at the lowest address) that decoding does
+// not copy as they are, as their high bits: any but 32 to 126. Above the first such byte
+// further bits may be set wrongly, so only the first one counts (see firstMarked).
+constexpr uint64_t notPrintable(uint64_t x) {
+    constexpr uint64_t kOnes = ~uint64_t{0} / 255;
+    constexpr uint64_t kHigh = kOnes * 128;
+    // Bytes 128 and above, byte 127 (whose high bit the addition sets) and, by the borrow
+    // of a byte below 32, the control codes.
+    return (x | (x + kOnes) | ((x - kOnes * 0x20) & ~x)) & kHigh;
+}
+
+// The index (0 to 7) of the first byte whose high bit is set in `marks` (not zero), in the
+// order of the bytes in memory.
+inline size_t firstMarked(uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<size_t>(std::countr_zero(marks)) / 8;
+    } else {
+        return static_cast<size_t>(std::countl_zero(marks)) / 8;
+    }
+}
+
+// Printable ASCII runs up to this many blocks of eight bytes are copied by the word; a longer
+// run (a line of plain ASCII) goes on with copyPlainText.
+constexpr int kShortRunWords = 2;
+
+// Copies the ASCII that stays as it is at r, up to the first other byte, and moves r and w on
+// past it: eight bytes at a time, and a long run (lines of ASCII) a block at a time. Words
+// between accented letters or Greek and Cyrillic ones are short, and never reach the blocks.
+// Up to eight bytes past the copy at w may be written.
+__attribute__((always_inline)) inline void
+copyAsciiRun(const unsigned char*& r, const unsigned char* stop, unsigned char*& w) {
+    int words = 0;
+    while (stop - r >= 8) {
+        uint64_t x = 0;
+        std::memcpy(&x, r, 8);
+        std::memcpy(w, &x, 8); // what is past the run is written over next
+        const uint64_t marks = notPrintable(x);
+        if (marks != 0) {
+            const size_t kept = firstMarked(marks);
+            r += kept;
+            w += kept;
+            return;
+        }
+        r += 8;
+        w += 8;
+        if (++words == kShortRunWords) {
+            const size_t kept =
+                copyPlainText(reinterpret_cast<char*>(w), reinterpret_cast<const char*>(r),
+                              reinterpret_cast<const char*>(stop));
+            r += kept;
+            w += kept;
+            return;
+        }
+    }
+}
 
 struct FontByteWriter {
     const uint16_t* table;
@@ -105,8 +159,15 @@ struct FontByteWriter {
     // put for character c of the entry: where the entry would switch fonts and the font of
     // the text so far holds c too, c is written in that font instead.
     unsigned char* put(unsigned char* w, uint32_t c, uint16_t entry) {
-        if ((entry >> 8) != font && (entry & 0x80) != 0 && fontCodes != nullptr &&
-            fontCodes[font] != nullptr && c < 0x10000 && fontCodes[font][c] != 0) {
+        if ((entry >> 8) == font || (entry & 0x80) == 0) {
+            // No switch (the usual case within a word): the byte alone.
+            const auto b = static_cast<unsigned char>(entry);
+            unmappable += b == substitute ? 1 : 0;
+            *w = b;
+            return w + 1;
+        }
+        if (fontCodes != nullptr && fontCodes[font] != nullptr && c < 0x10000 &&
+            fontCodes[font][c] != 0) {
             entry = fontByte(font, fontCodes[font][c]);
         }
         return put(w, entry);
@@ -121,6 +182,11 @@ struct FontByteWriter {
         return c < 0x10000 ? put(w, c, table[c]) : put(w, substitute);
     }
 };
+
+// True for an ASCII byte that decoding copies as it is (a blank, a letter, a mark).
+inline bool isPrintableAscii(unsigned char b) {
+    return static_cast<unsigned char>(b - 0x20) < 0x5F;
+}
 
 } // namespace
 
@@ -340,20 +406,7 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
     // alias the members, which would otherwise be read and written again for every character.
     FontByteWriter out{table_, fontCodes_, substitute_, font_, 0};
     while (r < stop) {
-        // ASCII that stays as it is, up to the first other byte: a short run (the blank
-        // between Greek or Cyrillic words) a byte at a time, a longer one a block at a time.
-        size_t kept = 0;
-        while (kept < kShortRun && r + kept < stop && r[kept] >= 0x20 && r[kept] < 0x7F) {
-            w[kept] = r[kept];
-            ++kept;
-        }
-        if (kept == kShortRun) {
-            kept += copyPlainText(reinterpret_cast<char*>(w + kept),
-                                  reinterpret_cast<const char*>(r + kept),
-                                  reinterpret_cast<const char*>(stop));
-        }
-        r += kept;
-        w += kept;
+        copyAsciiRun(r, stop, w);
         if (r == stop) {
             break;
         }
@@ -366,10 +419,14 @@ size_t TextDecoder::decodeUtf8(const unsigned char* r, const unsigned char* stop
         // The common characters in full: two bytes (accents) and three bytes (line drawing,
         // punctuation) that are complete and valid.
         if (isTwoByteCharacter(r, stop)) {
-            // A run of them (Greek, Cyrillic, accented Latin) in one go.
+            // A run of them (Greek, Cyrillic, accented Latin) in one go, with the single
+            // blanks and marks between their words.
             do {
                 w = out.character(w, ((r[0] & 0x1Fu) << 6) | (r[1] & 0x3Fu));
                 r += 2;
+                if (stop - r >= 3 && isPrintableAscii(r[0]) && isTwoByteCharacter(r + 1, stop)) {
+                    *w++ = *r++;
+                }
             } while (isTwoByteCharacter(r, stop));
             continue;
         }

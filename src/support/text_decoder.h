@@ -3,6 +3,8 @@
 // block), and the decoder that turns UTF-8 or UTF-16 into one byte per character as the
 // input is read, so everything after the reader counts characters.
 
+#include "support/blocks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -102,34 +104,10 @@ constexpr bool isFontSwitch(unsigned char b) {
 inline constexpr unsigned char kBackspace = 8;
 inline constexpr char kDecodedBackspace[2] = {0, 8};
 static_assert(!isFontSwitch(8));
-// True when one of the eight bytes of x is below kFontSwitch + kMaxFonts: a font switch, or
-// byte 0 (rare, so the bytes are then looked at one by one).
-constexpr bool mayHoldFontSwitch(uint64_t x) {
-    constexpr uint64_t kOnes = ~uint64_t{0} / 255;
-    return ((x - kOnes * (kFontSwitch + kMaxFonts)) & ~x & kOnes * 128) != 0;
-}
-
-// The first font switch in [from, end), or end: eight bytes at a time.
+// The first font switch in [from, end), or end: a block at a time.
 inline const char* findFontSwitch(const char* from, const char* end) {
-    for (;;) {
-        while (end - from >= 8) {
-            uint64_t x = 0;
-            std::memcpy(&x, from, 8);
-            if (mayHoldFontSwitch(x)) {
-                break;
-            }
-            from += 8;
-        }
-        const char* stop = end - from >= 8 ? from + 8 : end;
-        for (; from < stop; ++from) {
-            if (isFontSwitch(static_cast<unsigned char>(*from))) {
-                return from;
-            }
-        }
-        if (from == end) {
-            return end;
-        }
-    }
+    return findByteRange(from, end, kFontSwitch,
+                         static_cast<unsigned char>(kFontSwitch + kMaxFonts - 1));
 }
 
 // True when the n bytes at text hold a font switch.

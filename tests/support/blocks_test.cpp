@@ -12,15 +12,26 @@
 
 namespace {
 
-TEST(Blocks, FindTheFirstLineEndOrTabAtEveryPositionAndLength) {
+// findByteRange for the font switches of decoded text (bytes 1 to 7), null for none.
+const char* findSwitchByte(const char* p, const char* end) {
+    const char* at = findByteRange(p, end, 1, 7);
+    return at == end ? nullptr : at;
+}
+
+TEST(Blocks, FindTheFirstLineEndTabOrByteOfARangeAtEveryPositionAndLength) {
     // Lengths below, at and above the block sizes (16, 32 and 64), the match before, inside
     // and in the last part block. The text is all of its heap block, so a read past either
-    // end shows under the address sanitizer; the bytes before and after it would match.
+    // end shows under the address sanitizer; the bytes before and after it would match. The
+    // other bytes of the text are `miss` (for a range, the bytes just outside it).
     struct Kernel {
         const char* name;
         const char* (*find)(const char*, const char*);
         std::string hits;
-    } const kernels[] = {{"line end", findLineEnd, "\n\f"}, {"tab", findTab, "\t"}};
+        char miss;
+    } const kernels[] = {{"line end", findLineEnd, "\n\f", 'x'},
+                         {"tab", findTab, "\t", 'x'},
+                         {"range below", findSwitchByte, std::string("\1\4\7"), '\0'},
+                         {"range above", findSwitchByte, std::string("\7\1"), '\x08'}};
     for (bool wide : {false, true}) {
         const BlockWidthScope width(wide);
         for (const Kernel& k : kernels) {
@@ -28,7 +39,7 @@ TEST(Blocks, FindTheFirstLineEndOrTabAtEveryPositionAndLength) {
                 std::unique_ptr<char[]> buffer(new char[len + 2]);
                 std::fill(buffer.get(), buffer.get() + len + 2, k.hits[0]);
                 char* text = buffer.get() + 1;
-                std::fill(text, text + len, 'x');
+                std::fill(text, text + len, k.miss);
                 EXPECT_EQ(k.find(text, text + len), nullptr)
                     << k.name << " " << len << " wide " << width.wide();
                 for (size_t at = 0; at < len; ++at) {
@@ -39,7 +50,7 @@ TEST(Blocks, FindTheFirstLineEndOrTabAtEveryPositionAndLength) {
                         }
                         EXPECT_EQ(k.find(text, text + len), text + at)
                             << k.name << " " << len << " " << at << " wide " << width.wide();
-                        std::fill(text, text + len, 'x');
+                        std::fill(text, text + len, k.miss);
                     }
                 }
             }
