@@ -10,10 +10,10 @@ the cell), drawn where that Courier lacks the name. A glyph without a recipe dra
 substitute there.
 
 Run:  python3 tools/gen_glyph_catalogue.py [OUTPUT]   (OUTPUT defaults to the file above)
-It reads tools/glyph_names/ (the glyph names of a printer's Courier and of Ghostscript's) and
-tools/gen_code_pages.py (the recipes the code-page font already has). The generated file is
-committed, so building Quillet does not need Python. Lists on standard error what a printer
-with only the standard fonts draws of each block.
+It reads tools/glyph_names/ (the glyph names of a printer's Courier, of Ghostscript's and of
+every PDF reader's) and tools/gen_code_pages.py (the recipes the code-page font already has).
+The generated file is committed, so building Quillet does not need Python. Lists on
+standard error what a printer with only the standard fonts draws of each block.
 """
 
 import sys
@@ -28,6 +28,11 @@ OUTPUT = TOOLS.parent / "src" / "postscript" / "glyph_catalogue_tables.cpp"
 PRINTER = set((TOOLS / "glyph_names" / "printer-Courier.txt").read_text().split())
 GHOSTSCRIPT = set((TOOLS / "glyph_names" / "ghostscript-Courier.txt").read_text().split())
 KNOWN = PRINTER | GHOSTSCRIPT
+# The glyph names of a PDF reader's own Courier: the standard Latin character set, without
+# the printer's later additions (most Latin Extended-A letters, a few mathematical signs), which
+# readers such as pdf.js lack. A PDF names only these, and the recipe-less glyphs.
+READER = set((TOOLS / "glyph_names" / "reader-Courier.txt").read_text().split())
+assert READER <= PRINTER, READER - PRINTER
 
 # Standard-encoding codes of Courier's accents.
 ACCENTS = {"0300": 193, "0301": 194, "0302": 195, "0303": 196, "0304": 197, "0306": 198,
@@ -409,6 +414,13 @@ def main():
         lines.append("    " + " ".join("{0x%04X, %d, %d}," % entry for entry in index[row:row + 4]))
     lines.append("};")
     lines.append("")
+    lines.append("// The glyph names of every PDF reader's Courier, in strcmp's order.")
+    lines.append("constexpr const char* kReaderCourier[] = {")
+    standard = sorted(READER)
+    for row in range(0, len(standard), 6):
+        lines.append("    " + " ".join(cp.cpp_string(name) + "," for name in standard[row:row + 6]))
+    lines.append("};")
+    lines.append("")
     lines.append("// clang-format on")
     lines.append("")
     lines.append("} // namespace")
@@ -426,6 +438,10 @@ def main():
     lines.append("")
     lines.append("Span<CatalogueEntry> catalogueIndex() {")
     lines.append("    return {kIndex, sizeof kIndex / sizeof kIndex[0]};")
+    lines.append("}")
+    lines.append("")
+    lines.append("Span<const char*> readerCourierGlyphNames() {")
+    lines.append("    return {kReaderCourier, sizeof kReaderCourier / sizeof kReaderCourier[0]};")
     lines.append("}")
     output = Path(sys.argv[1]) if len(sys.argv) > 1 else OUTPUT
     output.write_text("\n".join(lines) + "\n", encoding="utf-8")

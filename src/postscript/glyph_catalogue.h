@@ -42,3 +42,8 @@ Span<CatalogueEntry> catalogueIndex();
 
 // The own font and code of c in the catalogue; font 0 when the catalogue lacks c.
 CatalogueEntry catalogueCode(char32_t c);
+
+// The glyph names every PDF reader's Courier has (the standard Latin character set, without
+// the Latin Extended-A letters and mathematical signs that a printer's Courier has besides),
+// sorted as strcmp orders them: the names a PDF can show through Courier and be sure of.
+Span<const char*> readerCourierGlyphNames();

@@ -797,6 +797,49 @@ constexpr CatalogueEntry kIndex[] = {
     {0x3008, 5, 184}, {0x3009, 5, 185},
 };
 
+// The glyph names of every PDF reader's Courier, in strcmp's order.
+constexpr const char* kReaderCourier[] = {
+    "A", "AE", "Aacute", "Acircumflex", "Adieresis", "Agrave",
+    "Aring", "Atilde", "B", "C", "Ccedilla", "D",
+    "E", "Eacute", "Ecircumflex", "Edieresis", "Egrave", "Eth",
+    "Euro", "F", "G", "H", "I", "Iacute",
+    "Icircumflex", "Idieresis", "Igrave", "J", "K", "L",
+    "Lslash", "M", "N", "Ntilde", "O", "OE",
+    "Oacute", "Ocircumflex", "Odieresis", "Ograve", "Oslash", "Otilde",
+    "P", "Q", "R", "S", "Scaron", "Scedilla",
+    "T", "Thorn", "U", "Uacute", "Ucircumflex", "Udieresis",
+    "Ugrave", "V", "W", "X", "Y", "Yacute",
+    "Ydieresis", "Z", "Zcaron", "a", "aacute", "acircumflex",
+    "acute", "adieresis", "ae", "agrave", "ampersand", "aring",
+    "asciicircum", "asciitilde", "asterisk", "at", "atilde", "b",
+    "backslash", "bar", "braceleft", "braceright", "bracketleft", "bracketright",
+    "breve", "brokenbar", "bullet", "c", "caron", "ccedilla",
+    "cedilla", "cent", "circumflex", "colon", "comma", "copyright",
+    "currency", "d", "dagger", "daggerdbl", "degree", "dieresis",
+    "divide", "dollar", "dotaccent", "dotlessi", "e", "eacute",
+    "ecircumflex", "edieresis", "egrave", "eight", "ellipsis", "emdash",
+    "endash", "equal", "eth", "exclam", "exclamdown", "f",
+    "fi", "five", "fl", "florin", "four", "fraction",
+    "g", "germandbls", "grave", "greater", "guillemotleft", "guillemotright",
+    "guilsinglleft", "guilsinglright", "h", "hungarumlaut", "hyphen", "i",
+    "iacute", "icircumflex", "idieresis", "igrave", "j", "k",
+    "l", "less", "logicalnot", "lslash", "m", "macron",
+    "minus", "mu", "multiply", "n", "nine", "ntilde",
+    "numbersign", "o", "oacute", "ocircumflex", "odieresis", "oe",
+    "ogonek", "ograve", "one", "onehalf", "onequarter", "onesuperior",
+    "ordfeminine", "ordmasculine", "oslash", "otilde", "p", "paragraph",
+    "parenleft", "parenright", "percent", "period", "periodcentered", "perthousand",
+    "plus", "plusminus", "q", "question", "questiondown", "quotedbl",
+    "quotedblbase", "quotedblleft", "quotedblright", "quoteleft", "quoteright", "quotesinglbase",
+    "quotesingle", "r", "registered", "ring", "s", "scaron",
+    "scedilla", "section", "semicolon", "seven", "six", "slash",
+    "space", "sterling", "t", "thorn", "three", "threequarters",
+    "threesuperior", "tilde", "trademark", "two", "twosuperior", "u",
+    "uacute", "ucircumflex", "udieresis", "ugrave", "underscore", "v",
+    "w", "x", "y", "yacute", "ydieresis", "yen",
+    "z", "zcaron", "zero",
+};
+
 // clang-format on
 
 } // namespace
@@ -814,4 +857,8 @@ Span<CatalogueGlyph> catalogueFont(int font) {
 
 Span<CatalogueEntry> catalogueIndex() {
     return {kIndex, sizeof kIndex / sizeof kIndex[0]};
+}
+
+Span<const char*> readerCourierGlyphNames() {
+    return {kReaderCourier, sizeof kReaderCourier / sizeof kReaderCourier[0]};
 }

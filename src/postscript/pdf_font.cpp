@@ -72,7 +72,7 @@ bool writeCatalogueDrawing(PdfContent& out, const GlyphRecipe& glyph) {
     case GlyphKind::AcS:
         // A Symbol letter, a Courier accent (base) moved by the offset.
         writeSymbol(out, glyph.code, ".83", true);
-        out.puts("BT/C 1 Tf 1 0 0 1 ");
+        out.puts(" BT/C 1 Tf 1 0 0 1 ");
         out.puts(glyph.text);
         out.puts(" Tm");
         putCode(out, glyph.base);
@@ -80,11 +80,11 @@ bool writeCatalogueDrawing(PdfContent& out, const GlyphRecipe& glyph) {
         return true;
     case GlyphKind::SymTonos:
         writeSymbol(out, glyph.code, ".83", true);
-        out.puts("BT/C 1 Tf 1 0 0 1 0 .02 Tm<C8>Tj 1 0 0 1 .08 .14 Tm<C2>Tj ET");
+        out.puts(" BT/C 1 Tf 1 0 0 1 0 .02 Tm<C8>Tj 1 0 0 1 .08 .14 Tm<C2>Tj ET");
         return true;
     case GlyphKind::CommaBelow:
         showOne(out, "C", glyph.code);
-        out.puts("BT/C .8 Tf .07 -.17 Td(,)Tj ET");
+        out.puts(" BT/C .8 Tf .07 -.17 Td(,)Tj ET");
         return true;
     case GlyphKind::Stroke: {
         // The letter, crossed from x0 to x1 at y ("x0 x1 y").
@@ -104,6 +104,7 @@ bool writeCatalogueDrawing(PdfContent& out, const GlyphRecipe& glyph) {
     }
     case GlyphKind::Pair:
         showTransformed(out, ".5 0 0 1 0 0", glyph.code);
+        out.put(' ');
         showTransformed(out, ".5 0 0 1 .3 0", glyph.base);
         return true;
     case GlyphKind::SmallCap:
@@ -244,6 +245,15 @@ void writeToUnicode(PdfContent& out, const unsigned char* codes, const char32_t*
     out.puts("endcmap CMapName currentdict/CMap defineresource pop end end\n");
 }
 
+// Whether every PDF reader's Courier has the glyph of this name.
+bool readerCourierGlyph(const char* name) {
+    const Span<const char*> names = readerCourierGlyphNames();
+    const char* const* at =
+        std::lower_bound(names.begin(), names.end(), name,
+                         [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    return at != names.end() && std::strcmp(*at, name) == 0;
+}
+
 void putReference(PdfContent& out, uint32_t object) {
     out.putInt(object);
     out.puts(" 0 R");
@@ -270,7 +280,11 @@ void PdfGlyphFonts::writeFont(PdfSink& sink, int font, uint32_t object, uint32_t
         const Glyph glyph = glyphAt(font, code);
         text.clear();
         text.puts(".6 0 0 -.264 .6 .877 d1\n");
-        if (glyph.name != nullptr) {
+        // A PDF cannot ask the reader's Courier what it has: a name outside the set every
+        // reader has would leave the cell empty where its Courier lacks it (pdf.js), so such a
+        // glyph is its recipe; only a glyph without one is named, for a larger Courier.
+        if (glyph.name != nullptr &&
+            (glyph.recipe.kind == GlyphKind::Substitute || readerCourierGlyph(glyph.name))) {
             const size_t n = names_.size();
             names_.push_back(glyph.name);
             text.puts("BT/N");

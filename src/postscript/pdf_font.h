@@ -24,9 +24,11 @@ bool writeGlyphDrawing(PdfContent& out, const GlyphRecipe& glyph);
 // The glyph font and, in documents with font switches, the glyph catalogue's fonts: which
 // codes of each the pages showed, and at the end each font that showed any as a Type 3 font
 // with one procedure per shown code, its encoding, widths and ToUnicode map. A catalogue
-// glyph with a Courier glyph name is that Courier glyph, named through a Courier font whose
-// /Differences encoding gives it a code (the reader's Courier draws it, as the PostScript
-// document draws the interpreter's where it has the name); any other glyph is its recipe.
+// glyph whose Courier glyph name every reader's Courier has (readerCourierGlyphNames) is that
+// Courier glyph, named through a Courier font whose /Differences encoding gives it a code; so
+// is a glyph of another name without a recipe (Cyrillic: a larger Courier draws it, a smaller
+// one nothing). Any other glyph is its recipe, from those glyphs and Symbol's only, as the
+// PostScript document draws it where the interpreter's Courier lacks the name.
 class PdfGlyphFonts {
   public:
     PdfGlyphFonts(int codePage, bool unicodeGlyphs, bool catalogue);

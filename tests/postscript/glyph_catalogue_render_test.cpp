@@ -109,24 +109,6 @@ constexpr int kPerLine = 30;
 // same pixel phase and equal glyphs give equal pixels.
 constexpr int kDpi = 144;
 
-// A prologue that makes Courier a copy of itself with only the glyph names a printer's
-// standard Courier has, as a printer without Ghostscript's larger fonts would.
-std::string printerCourierPrologue() {
-    const std::string names = testsupport::readFile(std::string(QUILLET_SOURCE_DIR) +
-                                                    "/tools/glyph_names/printer-Courier.txt");
-    std::string list;
-    size_t at = 0;
-    while (at < names.size()) {
-        const size_t end = names.find('\n', at);
-        list += "/" + names.substr(at, end - at) + " ";
-        at = end == std::string::npos ? names.size() : end + 1;
-    }
-    return "/oldCS/Courier findfont/CharStrings get def/newCS 400 dict def[" + list +
-           "/.notdef]{dup oldCS exch known{dup oldCS exch get newCS 3 1 roll put}{pop}ifelse}"
-           "forall/Courier findfont dup length dict begin{1 index/FID ne{def}{pop pop}ifelse}"
-           "forall/CharStrings newCS def currentdict end/Courier exch definefont pop\n";
-}
-
 double numberIn(const std::string& doc, const std::string& name) {
     std::smatch m;
     const std::regex re("/" + name + " ([-0-9.]+)\\s+def");
@@ -216,10 +198,8 @@ TEST(GlyphCatalogueRender, EveryCoveredBlockDrawsItsOwnGlyphsAndTheRestTheSubsti
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "text.txt: 5 characters cannot be printed in code page 437\n");
     const std::string doc = testsupport::readFile(dir.file("out.ps"));
-    const size_t firstLine = doc.find('\n') + 1;
-    const std::string printerDoc =
-        doc.substr(0, firstLine) + printerCourierPrologue() + doc.substr(firstLine);
-    dir.write("printer.ps", printerDoc);
+    dir.write("printer.ps",
+              testsupport::withCourierOf(doc, testsupport::courierGlyphNames("printer-Courier")));
 
     for (const bool printer : {false, true}) {
         SCOPED_TRACE(printer ? "a printer's standard Courier" : "Ghostscript's Courier");

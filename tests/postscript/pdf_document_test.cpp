@@ -7,15 +7,18 @@
 // After a deliberate change of the PDF, rewrite its golden file with
 //   QUILLET_UPDATE_GOLDEN=1 ctest -R PdfDocument
 
+#include "postscript/glyph_catalogue.h"
 #include "testsupport/ghostscript.h"
 #include "testsupport/golden.h"
 #include "testsupport/run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <utime.h>
@@ -91,11 +94,33 @@ std::string drawingDifference(const std::string& ours, const std::string& refere
     return "";
 }
 
+// The Courier glyph names of the catalogue's glyphs that have no recipe (Cyrillic, Eng): the
+// only names besides those of every reader's Courier that a PDF names.
+std::vector<std::string> recipeLessNames() {
+    std::vector<std::string> names;
+    for (int font = 1; font <= catalogueFontCount(); ++font) {
+        for (const CatalogueGlyph& glyph : catalogueFont(font)) {
+            if (glyph.name != nullptr && glyph.recipe.kind == GlyphKind::Substitute) {
+                names.emplace_back(glyph.name);
+            }
+        }
+    }
+    return names;
+}
+
+// Which Courier the reference's PostScript document is drawn with.
+enum class Reference {
+    Ghostscript,   // Ghostscript's own, with every glyph name of the catalogue
+    ReaderCourier, // the glyphs of every reader's Courier and the recipe-less ones the PDF
+                   // names, so the catalogue's other glyphs are their recipes, as in the PDF
+};
+
 // Prints the input of dir with the options once as PostScript and once as PDF, and turns the
 // PostScript document into a PDF with ps2pdf: out.pdf, ref.pdf. False (after a failure) when
 // a step failed.
 bool printBoth(const TempDir& dir, std::vector<std::string> args,
-               const std::vector<std::pair<std::string, std::string>>& env = {}) {
+               const std::vector<std::pair<std::string, std::string>>& env = {},
+               Reference reference = Reference::Ghostscript) {
     args.insert(args.begin(), "-q");
     for (const char* output : {"-oout.ps", "-oout.pdf"}) {
         std::vector<std::string> all = args;
@@ -106,7 +131,14 @@ bool printBoth(const TempDir& dir, std::vector<std::string> args,
             return false;
         }
     }
-    ProgramResult gs = runTool({"ps2pdf", dir.file("out.ps"), dir.file("ref.pdf")});
+    std::string document = dir.file("out.ps");
+    if (reference == Reference::ReaderCourier) {
+        std::vector<std::string> names = testsupport::courierGlyphNames("reader-Courier");
+        const std::vector<std::string> named = recipeLessNames();
+        names.insert(names.end(), named.begin(), named.end());
+        document = dir.write("reader.ps", testsupport::withCourierOf(readFile(document), names));
+    }
+    ProgramResult gs = runTool({"ps2pdf", document, dir.file("ref.pdf")});
     if (gs.status != 0) {
         ADD_FAILURE() << "ps2pdf failed\n" << gs.err;
         return false;
@@ -185,7 +217,9 @@ TEST(PdfDocument, CodePageGlyphsDrawAndCopyAsInThePostScriptDocument) {
 // UTF-8 input: code-page characters, the extra glyphs of the control-code slots (quotes,
 // dashes, the euro, the check mark), the glyph catalogue's fonts with the font switches
 // inside lines, and the substitute for what nothing can draw; with another font (-F), that
-// font re-encoded for Latin-1 and the Windows-1252 punctuation.
+// font re-encoded for Latin-1 and the Windows-1252 punctuation. The reference is drawn with
+// the Courier every reader has, as the PDF draws the catalogue's glyphs whatever the reader's
+// Courier has besides.
 TEST(PdfDocument, UnicodeTextDrawsAndCopiesAsInThePostScriptDocument) {
     const std::string text = "Caf\u00e9 \u201cquoted\u201d \u2018single\u2019 \u2013 \u2014 "
                              "\u2026 it's `x`\n"
@@ -200,7 +234,7 @@ TEST(PdfDocument, UnicodeTextDrawsAndCopiesAsInThePostScriptDocument) {
     } cases[] = {
         {{}, {"\u201cquoted\u201d", "\u20ac 12 \u2713 done", "\u250c\u2500"}},
         // The glyph catalogue's fonts: Cyrillic (named through Courier), Greek with tonos,
-        // letters with a stroke, a comma below, pairs, turned letters.
+        // letters with a stroke, a comma below, pairs, turned letters (their recipes).
         {{"-2"},
          {"\u041f\u0440\u0438\u0432\u0435\u0442 \u0401", "\u0386\u03bb\u03c6\u03b1",
           "\u0126\u0127 \u0132 \u0122 \u018f\u0259"}},
@@ -220,7 +254,7 @@ TEST(PdfDocument, UnicodeTextDrawsAndCopiesAsInThePostScriptDocument) {
         dir.write("unicode.txt", pages);
         std::vector<std::string> args = c.args;
         args.push_back("unicode.txt");
-        if (!printBoth(dir, args)) {
+        if (!printBoth(dir, args, {}, Reference::ReaderCourier)) {
             continue;
         }
         expectSameDocument(dir, true);
@@ -240,6 +274,118 @@ TEST(PdfDocument, CyrillicNamedThroughCourierIsDrawn) {
     ASSERT_EQ(runQuillet({"-q", "-ocyrillic.pdf", "cyrillic.txt"}, dir.path()).status, 0);
     ASSERT_EQ(runQuillet({"-q", "-oblank.pdf", "blank.txt"}, dir.path()).status, 0);
     EXPECT_NE(drawingDifference(dir.file("cyrillic.pdf"), dir.file("blank.pdf"), 100, 1000000), "");
+}
+
+// A character of the Basic Multilingual Plane in UTF-8.
+std::string utf8(char16_t c) {
+    if (c < 0x80) {
+        return std::string(1, static_cast<char>(c));
+    }
+    if (c < 0x800) {
+        return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+// The Courier glyph names a PDF's Courier fonts give codes through /Differences.
+std::vector<std::string> differencesNames(const std::string& pdf) {
+    std::vector<std::string> names;
+    const std::regex font("/BaseFont/Courier/Encoding<</Type/Encoding/Differences\\[([^\\]]*)\\]");
+    const std::regex name("/([A-Za-z0-9._]+)");
+    for (std::sregex_iterator f(pdf.begin(), pdf.end(), font), end; f != end; ++f) {
+        const std::string list = (*f)[1].str();
+        for (std::sregex_iterator n(list.begin(), list.end(), name); n != end; ++n) {
+            names.push_back((*n)[1].str());
+        }
+    }
+    return names;
+}
+
+// Every glyph of the catalogue in one document: what the PDF names through Courier is a glyph
+// every reader's Courier has or a glyph without a recipe, every other glyph is its recipe (the
+// pages draw as the PostScript document does with a Courier of only those glyphs), and
+// poppler reads every glyph procedure without a complaint.
+TEST(PdfDocument, CatalogueGlyphsNameOnlyWhatEveryReaderHasOrWhatHasNoRecipe) {
+    std::string text;
+    std::set<std::string> named; // what the PDF must name: the recipe-less glyphs
+    int column = 0;
+    for (int font = 1; font <= catalogueFontCount(); ++font) {
+        for (const CatalogueGlyph& glyph : catalogueFont(font)) {
+            if (catalogueCode(glyph.character).font != font) {
+                continue; // a letter another font holds too
+            }
+            if (glyph.name != nullptr && glyph.recipe.kind == GlyphKind::Substitute) {
+                named.insert(glyph.name);
+            }
+            text += utf8(glyph.character) + (++column % 32 == 0 ? "\n" : " ");
+        }
+    }
+    TempDir dir;
+    dir.write("catalogue.txt", text + "\n");
+    if (!printBoth(dir, {"catalogue.txt"}, {}, Reference::ReaderCourier)) {
+        return;
+    }
+    expectSameDocument(dir, true);
+    const std::vector<std::string> everywhere = testsupport::courierGlyphNames("reader-Courier");
+    const std::set<std::string> allowed = [&] {
+        std::set<std::string> all(everywhere.begin(), everywhere.end());
+        all.insert(named.begin(), named.end());
+        return all;
+    }();
+    std::set<std::string> differences;
+    for (const std::string& name : differencesNames(readFile(dir.file("out.pdf")))) {
+        EXPECT_EQ(allowed.count(name), 1u) << name << " is neither every reader's nor recipe-less";
+        differences.insert(name);
+    }
+    for (const std::string& name : named) {
+        EXPECT_EQ(differences.count(name), 1u) << name << " is not named";
+    }
+    ProgramResult drawn =
+        runTool({"pdftoppm", "-r", "50", "-gray", dir.file("out.pdf"), dir.file("page")});
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_EQ(drawn.err, "");
+}
+
+// Glyphs whose Courier names some readers' Courier lacks (pdf.js draws empty cells for them),
+// each alone in a document: drawn, not an empty cell, exactly as the PostScript document
+// draws their recipes with a Courier of only the glyphs every reader has; a glyph of a name
+// every reader has (Ł) likewise.
+TEST(PdfDocument, GlyphsNamedOutsideEveryReadersCourierAreTheirRecipes) {
+    const char* const samples[] = {
+        "\u0386", // Greek capital alpha with tonos: Symbol's alpha and Courier's accents
+        "\u03c9", // Greek small omega: Symbol's, scaled into the cell
+        "\u0390", // iota with dialytika and tonos
+        "\u021b", // t with comma below
+        "\u0126", // H with stroke
+        "\u011d", // g with circumflex (Esperanto)
+        "\u0132", // IJ, two letters side by side
+        "\u0138", // kra, a small capital K
+        "\u2192", // rightwards arrow
+        "\u0219", // s with comma below (Romanian): a printer's Courier has it, pdf.js not
+        "\u0101", // a with macron (Latvian): likewise
+        "\u0146", // n with cedilla (Latvian)
+        "\u2260", // not equal to: likewise
+        "\u0141", // L with stroke: every reader's Courier has it, named
+    };
+    TempDir blankDir;
+    blankDir.write("blank.txt", " \n");
+    ASSERT_EQ(runQuillet({"-q", "-oblank.pdf", "blank.txt"}, blankDir.path()).status, 0);
+    for (const char* sample : samples) {
+        SCOPED_TRACE(sample);
+        TempDir dir;
+        dir.write("one.txt", std::string(sample) + "\n");
+        if (!printBoth(dir, {"one.txt"}, {}, Reference::ReaderCourier)) {
+            continue;
+        }
+        EXPECT_EQ(qpdfProblems(dir.file("out.pdf")), "");
+        EXPECT_EQ(layoutText(dir.file("out.pdf")), layoutText(dir.file("ref.pdf")));
+        EXPECT_NE(layoutText(dir.file("out.pdf")).find(sample), std::string::npos);
+        EXPECT_NE(
+            drawingDifference(dir.file("out.pdf"), blankDir.file("blank.pdf"), 100, 1000000000), "")
+            << "an empty cell";
+        EXPECT_EQ(drawingDifference(dir.file("out.pdf"), dir.file("ref.pdf"), 100, 1000000000), "");
+    }
 }
 
 // A line far longer than one content stream takes goes on in further streams of its page,

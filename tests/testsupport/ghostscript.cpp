@@ -263,4 +263,28 @@ std::string pdfText(const std::string& docPath) {
     return text;
 }
 
+std::vector<std::string> courierGlyphNames(const std::string& list) {
+    std::istringstream in(
+        readFile(std::string(QUILLET_SOURCE_DIR) + "/tools/glyph_names/" + list + ".txt"));
+    std::vector<std::string> names;
+    for (std::string name; in >> name;) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string withCourierOf(const std::string& doc, const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) {
+        list += "/" + name + " ";
+    }
+    const std::string prologue =
+        "/oldCS/Courier findfont/CharStrings get def/newCS 600 dict def[" + list +
+        "/.notdef]{dup oldCS exch known{dup oldCS exch get newCS 3 1 roll put}{pop}ifelse}"
+        "forall/Courier findfont dup length dict begin{1 index/FID ne{def}{pop pop}ifelse}"
+        "forall/CharStrings newCS def currentdict end/Courier exch definefont pop\n";
+    const size_t firstLine = doc.find('\n') + 1;
+    return doc.substr(0, firstLine) + prologue + doc.substr(firstLine);
+}
+
 } // namespace testsupport

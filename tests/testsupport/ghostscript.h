@@ -2,7 +2,8 @@
 // Test helpers for PostScript documents, all through the real Ghostscript and poppler tools:
 // - documentProblems: interpret a document and check that it ends cleanly;
 // - renderGray / renderPng: rasterise its pages;
-// - textWords: the words of its pages with their boxes (ps2pdf, then pdftotext -bbox).
+// - textWords: the words of its pages with their boxes (ps2pdf, then pdftotext -bbox);
+// - withCourierOf: the document as drawn with a Courier of fewer glyphs.
 // Every call passes -sPAPERSIZE=letter (the machine's default paper is A4).
 
 #include <cstdint>
@@ -65,5 +66,14 @@ std::vector<TextWord> textWords(const std::string& docPath);
 // UTF-8), without page ends ("\f") and blank lines at the end; "(failed)" when either step
 // fails.
 std::string pdfText(const std::string& docPath);
+
+// The glyph names of a list of tools/glyph_names/: "printer-Courier" (a printer's standard
+// Courier), "reader-Courier" (every PDF reader's Courier), "ghostscript-Courier".
+std::vector<std::string> courierGlyphNames(const std::string& list);
+
+// The document with a prologue after its first line that makes Courier a copy of itself with
+// only the glyphs of these names, as a printer or a reader whose Courier has only those (not
+// Ghostscript's larger one) draws the document.
+std::string withCourierOf(const std::string& doc, const std::vector<std::string>& names);
 
 } // namespace testsupport
