@@ -62,6 +62,11 @@ inline void setFileTime(const std::string& path, int year, int month, int day, i
     ::utime(path.c_str(), &times);
 }
 
+// Gives a file the golden fixtures' modification time (3/7/95 9:05, UTC).
+inline void pinFileTime(const std::string& path) {
+    setFileTime(path, 1995, 3, 7, 9, 5);
+}
+
 // Options with a font without the glyph font, so document texts stay short; tests that need
 // the default font set it back.
 inline PrintOptions plainOptions() {

@@ -8,6 +8,7 @@
 // After a deliberate change of the document, rewrite the golden files with
 //   QUILLET_UPDATE_GOLDEN=1 ctest -R 'GoldenDocument|GlyphFont'
 
+#include "document_fixture.h"
 #include "postscript/glyph_font.h"
 #include "support/out_stream.h"
 #include "testsupport/ghostscript.h"
@@ -19,11 +20,11 @@
 #include <ctime>
 #include <regex>
 #include <string>
-#include <utime.h>
 #include <vector>
 
 namespace {
 
+using doctest::pinFileTime;
 using testsupport::ProgramResult;
 using testsupport::readFile;
 using testsupport::runQuillet;
@@ -63,19 +64,6 @@ const GoldenCase kCases[] = {
     {"codepage-863", {"high.txt"}, 863},
     {"codepage-865", {"high.txt"}, 865},
 };
-
-// Gives a file the fixtures' modification time (3/7/95 9:05, UTC).
-void pinFileTime(const std::string& path) {
-    std::tm t{};
-    t.tm_year = 95;
-    t.tm_mon = 2;
-    t.tm_mday = 7;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    utimbuf times{};
-    times.actime = times.modtime = ::timegm(&t);
-    ::utime(path.c_str(), &times);
-}
 
 // Copies a fixture into dir with the fixtures' modification time.
 void copyFixture(const TempDir& dir, const std::string& name) {

@@ -7,6 +7,7 @@
 // After a deliberate change of the PDF, rewrite its golden file with
 //   QUILLET_UPDATE_GOLDEN=1 ctest -R PdfDocument
 
+#include "document_fixture.h"
 #include "postscript/glyph_catalogue.h"
 #include "testsupport/ghostscript.h"
 #include "testsupport/golden.h"
@@ -21,11 +22,11 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <utime.h>
 #include <vector>
 
 namespace {
 
+using doctest::pinFileTime;
 using testsupport::GrayPage;
 using testsupport::ProgramResult;
 using testsupport::readFile;
@@ -506,19 +507,6 @@ TEST(PdfDocument, FontsAreNamedNotEmbedded) {
     EXPECT_NE(pdf.find("/BaseFont/Courier>>"), std::string::npos);
     EXPECT_NE(pdf.find("/BaseFont/Symbol>>"), std::string::npos);
     EXPECT_EQ(pdf.find("/FontFile"), std::string::npos);
-}
-
-// Gives a file the fixtures' modification time (3/7/95 9:05, UTC).
-void pinFileTime(const std::string& path) {
-    std::tm t{};
-    t.tm_year = 95;
-    t.tm_mon = 2;
-    t.tm_mday = 7;
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    utimbuf times{};
-    times.actime = times.modtime = ::timegm(&t);
-    ::utime(path.c_str(), &times);
 }
 
 TEST(PdfDocument, GoldenDocumentWithDateAndIdentifierNormalised) {
