@@ -34,21 +34,9 @@ done
 "$root/tools/ensure_packages.sh" g++ cmake make libbenchmark-dev libgtest-dev libncurses-dev \
   pkg-config zlib1g-dev libbz2-dev liblzma-dev libzstd-dev libdeflate-dev hyperfine time \
   ghostscript python3
-build=$root/build-bench
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCH=ON \
-  -DQUILLET_STATIC_RUNTIME=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target quillet make_corpus >/dev/null
-quillet=$build/quillet
-
-mkdir -p "$work"
-if [ -z "$outdir" ]; then
-  if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
-    outdir=/dev/shm/quillet-bench
-  else
-    outdir=$work
-  fi
-fi
-mkdir -p "$outdir"
+source "$here/setup.sh"
+build_bench_programs
+choose_outdir
 cd "$work"
 corpus=corpus-${size}M.txt
 [ -f "$corpus" ] && [ "$(stat -c %s "$corpus")" -eq $((size * 1000000)) ] ||

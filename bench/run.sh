@@ -49,23 +49,9 @@ packages=(g++ cmake make libbenchmark-dev libgtest-dev libncurses-dev libdeflate
           gnuplot-nox time ghostscript python3 tmux)
 "$root/tools/ensure_packages.sh" "${packages[@]}"
 
-build=$root/build-bench
-# Measured as the README's table was: with the C++ run-time and curses linked in.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLET_BENCH=ON \
-  -DQUILLET_STATIC_RUNTIME=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target quillet make_corpus >/dev/null
-quillet=$build/quillet
-
-mkdir -p "$work"
-if [ -z "$outdir" ]; then
-  if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
-    outdir=/dev/shm/quillet-bench
-  else
-    outdir=$work
-  fi
-fi
-mkdir -p "$outdir"
-outdir=$(cd "$outdir" && pwd)
+source "$here/setup.sh"
+build_bench_programs
+choose_outdir
 cd "$work"
 rm -f ./*.ps ./*.out ./wall-*.json "$outdir"/*.out "$outdir"/*.ps
 echo "Work directory: $work ($(df -h --output=avail . | tail -1 | tr -d ' ') free); documents in $outdir" >&2
