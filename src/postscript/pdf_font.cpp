@@ -92,13 +92,9 @@ bool writeCatalogueDrawing(PdfContent& out, const GlyphRecipe& glyph) {
         std::sscanf(glyph.text, "%lf %lf %lf", &x0, &x1, &y);
         showOne(out, "C", glyph.code);
         out.puts(" .05 w ");
-        out.putNumber(x0);
-        out.put(' ');
-        out.putNumber(y);
+        out.putNumbers({x0, y});
         out.puts(" m ");
-        out.putNumber(x1);
-        out.put(' ');
-        out.putNumber(y);
+        out.putNumbers({x1, y});
         out.puts(" l S");
         return true;
     }
@@ -117,11 +113,7 @@ bool writeCatalogueDrawing(PdfContent& out, const GlyphRecipe& glyph) {
         PdfContent m;
         m.putNumber(-xs);
         m.puts(" 0 0 ");
-        m.putNumber(-ys);
-        m.put(' ');
-        m.putNumber(x);
-        m.put(' ');
-        m.putNumber(y);
+        m.putNumbers({-ys, x, y});
         showTransformed(out, std::string(m.data(), m.size()), glyph.code);
         return true;
     }

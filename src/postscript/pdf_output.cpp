@@ -46,6 +46,15 @@ void PdfContent::putNumber(double value) {
     puts(std::string_view(text, static_cast<size_t>(n)));
 }
 
+void PdfContent::putNumbers(std::initializer_list<double> values) {
+    const char* between = "";
+    for (const double value : values) {
+        puts(between);
+        putNumber(value);
+        between = " ";
+    }
+}
+
 void PdfContent::putStringBody(const char* text, size_t n) {
     char* to = room(2 * n + kEscapeOverrun);
     size_ = static_cast<size_t>(escapeDelimiters(to, text, n) - text_.get());

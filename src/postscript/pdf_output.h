@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class PdfContent {
     void putInt(long long value);
     // A length, as a PDF real: at most four decimals, no exponent, trailing zeros dropped.
     void putNumber(double value);
+    // Lengths as putNumber writes them, one blank between them (an operator's operands).
+    void putNumbers(std::initializer_list<double> values);
     // The bytes as the body of a literal string: "(", ")" and "\" escaped, every other byte
     // as it is (a carriage return too, which a reader takes for a line feed: both codes draw
     // nothing in every font of the document, as in the PostScript document).

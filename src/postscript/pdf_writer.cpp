@@ -154,22 +154,16 @@ void PdfWriter::showText(const char* text, size_t n) {
 
 void PdfWriter::placeText(float x, float y, const char* text, size_t n, int font) {
     content_.puts("1 0 0 1 ");
-    content_.putNumber(x);
-    content_.put(' ');
-    content_.putNumber(y);
+    content_.putNumbers({x, y});
     content_.puts(" Tm(");
     showPlain(text, n, font);
     content_.puts(")Tj\n");
 }
 
 void PdfWriter::rule(float y) {
-    content_.putNumber(layout_.xMin);
-    content_.put(' ');
-    content_.putNumber(y);
+    content_.putNumbers({layout_.xMin, y});
     content_.puts(" m ");
-    content_.putNumber(layout_.xMax);
-    content_.put(' ');
-    content_.putNumber(y);
+    content_.putNumbers({layout_.xMax, y});
     content_.puts(" l S\n");
 }
 
@@ -194,13 +188,8 @@ void PdfWriter::beginPage(const PagePlace& place, const PageHeader* header) {
             content_.puts(" cm\n");
         }
     }
-    content_.putNumber(l.xMin);
-    content_.put(' ');
-    content_.putNumber(l.yMin);
-    content_.put(' ');
-    content_.putNumber(double(l.xMax) - double(l.xMin));
-    content_.put(' ');
-    content_.putNumber(double(l.yMax) - double(l.yMin));
+    content_.putNumbers(
+        {l.xMin, l.yMin, double(l.xMax) - double(l.xMin), double(l.yMax) - double(l.yMin)});
     content_.puts(" re W n\n");
     content_.puts("BT/F ");
     content_.putInt(l.fontSize);
@@ -215,9 +204,7 @@ void PdfWriter::beginPage(const PagePlace& place, const PageHeader* header) {
         const double nameWidth =
             textWidth(header->lead, leadLen) + textWidth(header->name, header->nameLength);
         content_.puts("1 0 0 1 ");
-        content_.putNumber(storedLength(double(l.xCenter) - nameWidth / 2));
-        content_.put(' ');
-        content_.putNumber(l.yHeader);
+        content_.putNumbers({storedLength(double(l.xCenter) - nameWidth / 2), l.yHeader});
         content_.puts(" Tm(");
         showPlain(header->lead, leadLen);
         showPlain(header->name, header->nameLength);
@@ -232,9 +219,7 @@ void PdfWriter::beginPage(const PagePlace& place, const PageHeader* header) {
     }
     content_.putNumber(l.lineHeight);
     content_.puts(" TL ");
-    content_.putNumber(l.xMin);
-    content_.put(' ');
-    content_.putNumber(double(l.yTop) + double(l.lineHeight));
+    content_.putNumbers({l.xMin, double(l.yTop) + double(l.lineHeight)});
     content_.puts(" Td\n");
     slot_ = 0;
 }
@@ -243,17 +228,9 @@ void PdfWriter::grayBar() {
     const PageLayout& l = layout_;
     const double y = double(l.yTop) - double(slot_) * double(l.lineHeight);
     content_.puts("ET q .8 g ");
-    content_.putNumber(l.xMin);
-    content_.put(' ');
-    content_.putNumber(y - double(l.dropFactor));
-    content_.put(' ');
-    content_.putNumber(l.xMax);
-    content_.put(' ');
-    content_.putNumber(l.lineHeight);
+    content_.putNumbers({l.xMin, y - double(l.dropFactor), l.xMax, l.lineHeight});
     content_.puts(" re f Q BT ");
-    content_.putNumber(l.xMin);
-    content_.put(' ');
-    content_.putNumber(y + double(l.lineHeight));
+    content_.putNumbers({l.xMin, y + double(l.lineHeight)});
     content_.puts(" Td\n");
 }
 
@@ -314,19 +291,13 @@ void PdfWriter::markedLine(const char* prefix, uint32_t prefixLen, const char* t
         const double ruleY = y - 0.15 * size;
         for (const auto& [from, to] : rules) {
             content_.put(' ');
-            content_.putNumber(storedLength(from));
-            content_.put(' ');
-            content_.putNumber(storedLength(ruleY));
+            content_.putNumbers({storedLength(from), storedLength(ruleY)});
             content_.puts(" m ");
-            content_.putNumber(storedLength(to));
-            content_.put(' ');
-            content_.putNumber(storedLength(ruleY));
+            content_.putNumbers({storedLength(to), storedLength(ruleY)});
             content_.puts(" l");
         }
         content_.puts(" S Q BT ");
-        content_.putNumber(l.xMin);
-        content_.put(' ');
-        content_.putNumber(y);
+        content_.putNumbers({l.xMin, y});
         content_.puts(" Td\n");
     }
     if (streams_.streamSize() > kContentPiece) {
